@@ -1,0 +1,89 @@
+#pragma once
+// What the motion library and the card's driver and firmware agree on: the device names,
+// the device-control requests, their records, the card registers and the reset answer.
+// Both sides include this header, so each fact stands in one place.
+#include <cstddef>
+#include <cstdint>
+
+namespace qv720 {
+
+// Device-control requests: device type 0x22, METHOD_BUFFERED, FILE_ANY_ACCESS.
+constexpr uint32_t RequestCode(uint32_t function) { return (0x22u << 16) | (function << 2); }
+inline constexpr uint32_t kIoctlPortIo = RequestCode(0x801);             // 0x222004
+inline constexpr uint32_t kIoctlSetBgCommandSet = RequestCode(0x802);    // 0x222008
+inline constexpr uint32_t kIoctlSetIntSyncEvent = RequestCode(0x803);    // 0x22200C
+inline constexpr uint32_t kIoctlGetBgCommandResult = RequestCode(0x804); // 0x222010
+inline constexpr uint32_t kIoctlGetIntr = RequestCode(0x805);            // 0x222014
+inline constexpr uint32_t kIoctlCommand = RequestCode(0x807);            // 0x22201C
+static_assert(kIoctlCommand == 0x22201C && kIoctlPortIo == 0x222004);
+
+inline constexpr std::size_t kMaxArgWords = 40;
+inline constexpr std::size_t kMaxResultWords = 20;
+
+#pragma pack(push, 1)
+// The command transaction record of request 0x807, little-endian.
+struct CmdTransaction {
+    uint32_t reserved0;
+    uint16_t code;
+    uint16_t reserved1;
+    uint16_t argCount;     // n, 0..40
+    uint16_t reserved2;
+    uint16_t resultCount;  // k, 0..20; 0: sent without an output buffer
+    uint8_t reserved3[34];
+    uint16_t args[kMaxArgWords];
+    uint16_t results[kMaxResultWords];
+    uint8_t reserved4[8];
+};
+
+// The port I/O record of request 0x801.
+struct PortIoRecord {
+    uint16_t offset;     // register offset from the card's base
+    uint16_t direction;  // 0 read, 1 write
+    uint16_t count;      // always 1
+    uint16_t reserved0;
+    uint16_t value;      // written value, or the value read
+    uint16_t reserved1;
+};
+
+// Head of a background command set; entries follow, each a BgEntryHead and n records.
+struct BgSetHead {
+    uint16_t entryCount;
+    uint16_t reserved;
+};
+struct BgEntryHead {
+    uint16_t entryWord;
+    uint16_t transactionCount;
+};
+#pragma pack(pop)
+
+static_assert(sizeof(CmdTransaction) == 176);
+static_assert(offsetof(CmdTransaction, code) == 4 && offsetof(CmdTransaction, argCount) == 8);
+static_assert(offsetof(CmdTransaction, resultCount) == 12);
+static_assert(offsetof(CmdTransaction, args) == 48 && offsetof(CmdTransaction, results) == 128);
+static_assert(sizeof(PortIoRecord) == 12);
+static_assert(sizeof(BgSetHead) == 4 && sizeof(BgEntryHead) == 4);
+
+inline constexpr uint16_t kPortRead = 0;
+inline constexpr uint16_t kPortWrite = 1;
+
+// Card registers, offsets from the base address.
+inline constexpr uint16_t kRegReset = 3;
+inline constexpr uint16_t kRegAddress = 4;
+inline constexpr uint16_t kRegData = 5;
+inline constexpr uint16_t kRegHostInterrupt = 6;
+// Bit 14 of the address register selects data memory.
+inline constexpr uint16_t kDataMemoryFlag = 0x4000;
+
+// The reset command and the answer by which the firmware proves that a card is present.
+inline constexpr uint16_t kCmdReset = 0x01;
+inline constexpr uint32_t kResetAnswer = 0x07200501u;
+
+// Device names (Win32 device paths).
+inline constexpr const char* kPciDeviceFormat = "\\\\.\\QV720S%02x";
+inline constexpr const char* kIsaDeviceFormat = "\\\\.\\QVISA%02x";
+inline constexpr const char* kPortIoDriverName = "PHDIo";
+inline constexpr const char* kPortIoPathFormat = "\\\\.\\%s\\isa\\io%x,%x";
+inline constexpr const char* kPortIoIrqPathFormat = "\\\\.\\%s\\isa\\io%x,%x\\irq%d";
+inline constexpr unsigned kPortIoRangeLength = 12;
+
+} // namespace qv720

@@ -1,0 +1,47 @@
+#pragma once
+// The simulated machine: which cards sit in it, behind which device names. It is built from
+// the simulated-machine setting (QV720_SIM) the first time anything looks for a device.
+//
+// Setting entries understood here:
+//   pci:N          PCI card number N, device "\\.\QV720S%02x"
+//   isa:0xADDR     ISA card at base ADDR behind the port-I/O driver "\\.\PHDIo\isa\io<addr>,c[\irq<n>]"
+//                  (any interrupt number is accepted)
+//   isadev:N       ISA card number N behind its own device "\\.\QVISA%02x"
+// The port-I/O driver exists only when at least one isa: entry is present.
+#include "sim/card.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sim {
+
+class Machine {
+public:
+    static Machine& Instance();
+
+    // Rebuilds the machine from a setting text: the old cards and their devices vanish (open
+    // handles to them fail from then on) and fresh cards are plugged in.
+    void Reconfigure(std::string_view setting);
+
+    Card* FindPci(unsigned number);
+    Card* FindIsaAt(unsigned baseAddress);
+    Card* FindIsaDevice(unsigned number);
+    std::vector<Card*> Cards();
+
+    // Appends every transaction to the file named by QV720_SIM_LOG, if set.
+    void Trace(const Transaction& t);
+    void Trace(const PortAccess& p);
+
+private:
+    Machine();
+    void Build(std::string_view setting);
+    void Unplug();
+
+    std::vector<std::shared_ptr<Card>> cards_;
+    std::vector<std::string> deviceNames_;
+    std::FILE* trace_ = nullptr;
+};
+
+} // namespace sim

@@ -1,0 +1,87 @@
+#include "sim/firmware.h"
+
+#include "qv720/protocol.h"
+
+namespace sim {
+namespace {
+
+const CommandTable& BuildTable() {
+    static const CommandTable table = [] {
+        CommandTable t;
+        for (auto registrar : CommandRegistrars()) registrar(t);
+        return t;
+    }();
+    return table;
+}
+
+Outcome ResetCommand(Firmware& fw, const Command& c) {
+    fw.Reset();
+    c.SetLong(0, static_cast<int32_t>(qv720::kResetAnswer));
+    return Outcome::Answered;
+}
+
+void RegisterCoreCommands(CommandTable& table) { table.Set(qv720::kCmdReset, &ResetCommand); }
+
+const CommandRegistration kCore(&RegisterCoreCommands);
+
+// Reads live at 0xC0..0xFF; everything else without a routine is taken as a setting.
+bool IsReadCode(uint16_t code) { return code >= 0xC0 && code <= 0xFF; }
+
+} // namespace
+
+Firmware::Firmware() : table_(BuildTable()) {}
+
+void Firmware::Reset() {
+    axes = {};
+    coord = {};
+    io = {};
+    stored_.clear();
+}
+
+const std::vector<uint16_t>* Firmware::Stored(uint16_t code) const {
+    auto it = stored_.find(code);
+    return it == stored_.end() ? nullptr : &it->second;
+}
+
+void Firmware::Execute(const Command& command) {
+    if (CommandRoutine routine = table_.Find(command.code)) {
+        Answer(command, routine(*this, command));
+        return;
+    }
+    if (IsReadCode(command.code)) return;  // zeros
+    stored_[command.code].assign(command.args, command.args + command.argCount);
+    Answer(command, Outcome::Accepted);
+}
+
+void Firmware::Answer(const Command& command, Outcome outcome) {
+    switch (outcome) {
+    case Outcome::Accepted:
+        command.SetWord(0, EchoOf(command.code, command.args, command.argCount));
+        break;
+    case Outcome::Rejected:
+        command.SetWord(0, 0);
+        NoteRejectedCommand(*this, command);
+        break;
+    case Outcome::Answered:
+        break;
+    }
+}
+
+void Firmware::AdvanceTo(int64_t nowMicros) {
+    if (lastTick_ < 0 || nowMicros < lastTick_) {
+        lastTick_ = nowMicros;
+        return;
+    }
+    while (nowMicros - lastTick_ >= servoPeriodMicros) {
+        lastTick_ += servoPeriodMicros;
+        Tick();
+    }
+}
+
+void Firmware::Tick() {
+    axes.Tick(*this);
+    coord.Tick(*this);
+    dsp.Tick(*this);
+}
+
+} // namespace sim
