@@ -19,7 +19,10 @@ void Append(std::deque<T>& log, const T& entry) {
 
 } // namespace
 
-Card::Card(CardKind kind, unsigned number, unsigned baseAddress) : kind_(kind), number_(number), base_(baseAddress) {}
+Card::Card(CardKind kind, unsigned number, unsigned baseAddress, int cardType)
+    : kind_(kind), number_(number), base_(baseAddress) {
+    firmware_.cardType = cardType;
+}
 
 bool Card::Transact(qv720::CmdTransaction& record) {
     Transaction t;

@@ -85,10 +85,10 @@ private:
     std::shared_ptr<int> openCount_;
 };
 
-// Opened with no sharing, as the library does: a second open of the same card fails.
-NTSTATUS OpenExclusive(const std::shared_ptr<Card>& card, std::shared_ptr<int>& openCount,
-                       std::shared_ptr<FileObject>* file) {
-    if (*openCount > 0) return STATUS_SHARING_VIOLATION;
+// The drivers do not hold a card to one opener: the library may open a card again after an
+// open elsewhere, and the count only tells tests how many handles are out.
+NTSTATUS OpenCard(const std::shared_ptr<Card>& card, std::shared_ptr<int>& openCount,
+                  std::shared_ptr<FileObject>* file) {
     ++*openCount;
     *file = std::make_shared<CardFile>(card, openCount);
     return STATUS_SUCCESS;
@@ -100,7 +100,7 @@ CardDevice::CardDevice(std::shared_ptr<Card> card) : card_(std::move(card)), ope
 
 NTSTATUS CardDevice::Open(std::string_view remainder, uint32_t, uint32_t, std::shared_ptr<FileObject>* file) {
     if (!remainder.empty()) return STATUS_OBJECT_NAME_NOT_FOUND;
-    return OpenExclusive(card_, openCount_, file);
+    return OpenCard(card_, openCount_, file);
 }
 
 void PortIoDriver::Add(std::shared_ptr<Card> card) {
@@ -122,7 +122,7 @@ NTSTATUS PortIoDriver::Open(std::string_view remainder, uint32_t, uint32_t, std:
     }
     if (length != qv720::kPortIoRangeLength) return STATUS_INVALID_PARAMETER;
     for (auto& slot : cards_)
-        if (slot.card->baseAddress() == base) return OpenExclusive(slot.card, slot.openCount, file);
+        if (slot.card->baseAddress() == base) return OpenCard(slot.card, slot.openCount, file);
     return STATUS_NO_SUCH_DEVICE;
 }
 

@@ -1,6 +1,7 @@
 #include "sim/firmware.h"
 
 #include "qv720/protocol.h"
+#include "sim/servo_model.h"
 
 namespace sim {
 namespace {
@@ -79,8 +80,11 @@ void Firmware::AdvanceTo(int64_t nowMicros) {
 }
 
 void Firmware::Tick() {
+    // Profiles first (single axes, then the coordinate system), then the servo loops, then
+    // capture, which samples what this period produced.
     axes.Tick(*this);
     coord.Tick(*this);
+    FollowProfiles(*this);
     dsp.Tick(*this);
 }
 

@@ -21,6 +21,13 @@ std::string CardDeviceName(const char* prefix, unsigned number) {
     return name;
 }
 
+// "r1".."r4": the card type; anything else an ideal servo.
+int CardTypeOption(const std::string& option) {
+    if (option.size() == 2 && (option[0] == 'r' || option[0] == 'R') && option[1] >= '1' && option[1] <= '4')
+        return option[1] - '0';
+    return 0;
+}
+
 } // namespace
 
 Machine& Machine::Instance() {
@@ -29,11 +36,16 @@ Machine& Machine::Instance() {
 }
 
 Machine::Machine() {
-    if (const char* path = std::getenv("QV720_SIM_LOG"); path && *path) trace_ = std::fopen(path, "a");
+    if (const char* path = std::getenv("QV720_SIM_LOG"); path && *path) TraceTo(path);
     std::string setting;
     for (auto& e : plat::SimSetting::Current())
         setting += e.kind + ":" + e.value + (e.option.empty() ? "" : ":" + e.option) + ",";
     Build(setting);
+}
+
+void Machine::TraceTo(const char* path) {
+    if (trace_) std::fclose(trace_);
+    trace_ = path ? std::fopen(path, "a") : nullptr;
 }
 
 void Machine::Reconfigure(std::string_view setting) {
@@ -53,16 +65,17 @@ void Machine::Build(std::string_view setting) {
     for (const auto& entry : plat::SimSetting::Parse(setting)) {
         auto number = plat::ParseNumber(entry.value);
         if (!number) continue;
+        int type = CardTypeOption(entry.option);
         if (entry.kind == "pci" || entry.kind == "isadev") {
             bool pci = entry.kind == "pci";
-            auto card = std::make_shared<Card>(pci ? CardKind::Pci : CardKind::IsaDevice, unsigned(*number), 0);
+            auto card = std::make_shared<Card>(pci ? CardKind::Pci : CardKind::IsaDevice, unsigned(*number), 0, type);
             std::string name = CardDeviceName(pci ? "QV720S" : "QVISA", unsigned(*number));
             ns.Register(name, std::make_shared<CardDevice>(card));
             deviceNames_.push_back(name);
             cards_.push_back(card);
         } else if (entry.kind == "isa") {
             if (!portIo) portIo = std::make_shared<PortIoDriver>();
-            auto card = std::make_shared<Card>(CardKind::IsaPortIo, 0, unsigned(*number));
+            auto card = std::make_shared<Card>(CardKind::IsaPortIo, 0, unsigned(*number), type);
             portIo->Add(card);
             cards_.push_back(card);
         }

@@ -8,6 +8,16 @@ namespace sim {
 class Firmware;
 
 struct AxisState {
+    // Where the profile generator (or the coordinate system, for a coordinated axis) has the
+    // axis, in pulses; fractional while moving.
+    double profilePosition = 0.0;
+    double profileVelocity = 0.0;      // pulses per servo period
+    double profileAcceleration = 0.0;  // pulses per period squared
+    // Where the encoder says the axis is; the servo model moves it after the profile.
+    double actualPosition = 0.0;
+    uint16_t status = 0x0001;  // AxisSts: motion done at reset
+    uint16_t mode = 0;         // mode word; bits 11-13 the profile mode, 5 for coordinated motion
+    bool coordinated = false;  // driven by the coordinate system
 };
 
 struct AxisBank {

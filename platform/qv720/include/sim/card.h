@@ -45,7 +45,7 @@ enum class Fault {
 
 class Card {
 public:
-    Card(CardKind kind, unsigned number, unsigned baseAddress);
+    Card(CardKind kind, unsigned number, unsigned baseAddress, int cardType = 0);
 
     CardKind kind() const { return kind_; }
     unsigned number() const { return number_; }        // card number (PCI, ISA device)

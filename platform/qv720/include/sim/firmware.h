@@ -31,6 +31,8 @@ public:
 
     int64_t Now() const { return lastTick_; }
     uint32_t servoPeriodMicros = 200;
+    // 0: ideal servo; 1..4: the card type QV720-R1..R4 named in the machine setting.
+    int cardType = 0;
 
     // The last values of codes without a routine of their own, as sent.
     const std::vector<uint16_t>* Stored(uint16_t code) const;

@@ -8,6 +8,8 @@
 //                  (any interrupt number is accepted)
 //   isadev:N       ISA card number N behind its own device "\\.\QVISA%02x"
 // The port-I/O driver exists only when at least one isa: entry is present.
+// An option after a second ':' names the card type, r1 (servo, QV720-R1) to r4; without one
+// the card's servo is ideal (the actual position is the profile position).
 #include "sim/card.h"
 
 #include <memory>
@@ -30,7 +32,9 @@ public:
     Card* FindIsaDevice(unsigned number);
     std::vector<Card*> Cards();
 
-    // Appends every transaction to the file named by QV720_SIM_LOG, if set.
+    // Appends every transaction to the file named by QV720_SIM_LOG, if set, or to the file a
+    // test names here (nullptr stops the trace).
+    void TraceTo(const char* path);
     void Trace(const Transaction& t);
     void Trace(const PortAccess& p);
 

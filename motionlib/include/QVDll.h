@@ -1,0 +1,14 @@
+#pragma once
+/* QVDll: the host library of the QV720 motion-controller cards.
+ *
+ * Every export is a flat C function. Names that carried the Windows __stdcall decoration are
+ * exported under their undecorated C names; the mapping is:
+ *   _IN_OpenPCI@0        IN_OpenPCI          _IN_OpenISA@8       IN_OpenISA
+ *   _QV_SetDeviceIndex@4 QV_SetDeviceIndex
+ * (the headers of each area list the rest of their own). */
+#include "qvdll/api.h"
+#include "qvdll/types.h"
+#include "qvdll/transport.h"
+#include "qvdll/card.h"
+#include "qvdll/axis.h"
+#include "qvdll/status.h"

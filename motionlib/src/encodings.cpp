@@ -1,0 +1,104 @@
+#include "encodings.h"
+
+#include <cmath>
+
+namespace qv {
+
+void IN_ToCardFloat(double x, int32_t* mantissa, int16_t* exponent) {
+    // Halving and doubling, as the card's own conversion does, so that both round alike.
+    // A value that is not finite would halve for ever: it encodes as zero, and every export
+    // refuses such values before it gets here.
+    if (!std::isfinite(x)) {
+        *mantissa = 0;
+        *exponent = 0;
+        return;
+    }
+    double s = x < 0 ? -1.0 : 1.0;
+    double a = std::fabs(x);
+    int e = 0;
+    if (a >= 1) {
+        while (a >= 1) {
+            a *= 0.5;
+            ++e;
+        }
+    } else if (a <= 1e-12) {
+        a = 0;
+        e = 31;
+    } else {
+        while (a < 0.5) {
+            a *= 2;
+            --e;
+        }
+    }
+    double m = 2147483648.0 * a;
+    if (std::trunc(m + 0.5) == 2147483648.0) {
+        m *= 0.5;
+        ++e;
+    }
+    *mantissa = static_cast<int32_t>(std::trunc((m + 0.5)) * s);
+    *exponent = static_cast<int16_t>(e - 31);
+}
+
+void IN_PutCardFloat(uint16_t* words, int index, double x) {
+    int32_t mantissa;
+    int16_t exponent;
+    IN_ToCardFloat(x, &mantissa, &exponent);
+    IN_PutLong(words, index, mantissa);
+    words[index + 2] = static_cast<uint16_t>(exponent);
+}
+
+void IN_PutLong(uint16_t* words, int index, int32_t value) {
+    words[index] = static_cast<uint16_t>(static_cast<uint32_t>(value) & 0xFFFF);
+    words[index + 1] = static_cast<uint16_t>(static_cast<uint32_t>(value) >> 16);
+}
+
+int32_t LongOf(const uint16_t* words) {
+    return static_cast<int32_t>(uint32_t(words[0]) | (uint32_t(words[1]) << 16));
+}
+
+double CardFloatOf(const uint16_t* words) {
+    return std::ldexp(static_cast<double>(LongOf(words)), static_cast<int16_t>(words[2]));
+}
+
+double Fix16Of(const uint16_t* words) { return LongOf(words) * (1.0 / 65536.0); }
+
+double Frac32Of(const uint16_t* words) {
+    return static_cast<uint32_t>(LongOf(words)) * 2.3283064365386963e-10;
+}
+
+double Fix48Of(const uint16_t* words) { return words[0] * (1.0 / 65536.0) + LongOf(words + 1); }
+
+namespace {
+
+// x * scale truncated toward zero, when that fits the card's magnitude limit.
+std::optional<int64_t> ScaledInteger(double x, double scale) {
+    double product = x * scale;
+    if (!(std::fabs(product) < 1073741824.0)) return std::nullopt;  // also NaN
+    return static_cast<int64_t>(product);
+}
+
+} // namespace
+
+std::optional<int32_t> ToFix16(double x) {
+    auto v = ScaledInteger(x, 65536.0);
+    if (!v) return std::nullopt;
+    return static_cast<int32_t>(*v);
+}
+
+std::optional<int32_t> ToFrac32(double x) {
+    auto v = ScaledInteger(x, 4294967296.0);
+    if (!v || *v < 0) return std::nullopt;
+    return static_cast<int32_t>(*v);
+}
+
+void PutInverse(uint16_t* words, int index, double value) {
+    if (std::fabs(value) < 1e-12) {
+        words[index] = 0xFFFF;
+        words[index + 1] = 0x7FFF;
+        words[index + 2] = 0x0000;
+        return;
+    }
+    IN_PutCardFloat(words, index, 1.0 / value);
+}
+
+} // namespace qv

@@ -1,0 +1,58 @@
+#pragma once
+// The library's state: one block shared by every process that loads the library, and the
+// state each process keeps for itself.
+#include "qv720/protocol.h"
+#include "w32/types.h"
+#include "w32/files.h"
+
+#include <cstdint>
+
+namespace qv {
+
+inline constexpr int kAxisCount = 4;
+inline constexpr int kCardCount = 16;
+
+// QV_DLL_S: a fixed-layout plain record in shared memory (no pointers, fixed widths).
+struct QV_DLL_S {
+    uint32_t magic;
+    uint32_t version;
+    double endPoint[kAxisCount];       // last commanded coordinate end point X, Y, Z, A
+    uint16_t ListMode;                 // 1 while a list is open
+    uint16_t mvAxisCount;              // axes of the last QV_MvXY/QV_MvXYZ/QV_MvXYZA
+    uint16_t currentAxis;              // 0-based index of the selected axis
+    int16_t currentCard;               // 0..15
+    double maxChordError;
+    double accLimits[kAxisCount];
+    uint16_t mapped[kAxisCount];
+    uint16_t solveIndex[kAxisCount];
+    double axisMap[kAxisCount][6];     // coefficients X, Y, Z, A, right-hand side, offset
+    uint16_t outputShadow;
+    uint8_t dryRun;
+    uint8_t reserved[5];
+};
+static_assert(sizeof(QV_DLL_S) == 304, "the shared record's layout is fixed");
+
+inline constexpr uint32_t kSharedMagic = 0x51564C4Cu;  // "QVLL"
+inline constexpr uint32_t kSharedVersion = 1;
+
+// Writes the initial values of the shared record.
+void InitSharedState(QV_DLL_S& state);
+
+// Per-process state. Device handles are valid only in the process that opened them.
+struct ProcessState {
+    qv720::CmdTransaction transaction{};
+    qv720::PortIoRecord port{};
+    w32::HANDLE handles[kCardCount]{};
+    double synVelImmediate = 0.0;  // remembered synthesized velocity of immediate mode
+    double synVelList = 0.0;       // and of list mode
+    uint16_t interruptShadow = 0;  // host interrupt-control register
+};
+
+// The shared block, attached on first use.
+QV_DLL_S& Shared();
+ProcessState& Process();
+
+// Where the shared block lives; a library edition of its own passes another name.
+void SetSharedStateName(const char* name);
+
+} // namespace qv
