@@ -25,8 +25,8 @@ void RegisterCoreCommands(CommandTable& table) { table.Set(qv720::kCmdReset, &Re
 
 const CommandRegistration kCore(&RegisterCoreCommands);
 
-// Reads live at 0xC0..0xFF; everything else without a routine is taken as a setting.
-bool IsReadCode(uint16_t code) { return code >= 0xC0 && code <= 0xFF; }
+// Reads live at 0xB0..0xFF; everything else without a routine is taken as a setting.
+bool IsReadCode(uint16_t code) { return code >= 0xB0 && code <= 0xFF; }
 
 } // namespace
 
