@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -35,7 +36,8 @@ INSTANTIATE_TEST_SUITE_P(Examples, CardFloatEncoding,
                                            CardFloatCase{1e-12, {0, 0, 0}},
                                            CardFloatCase{0.0, {0, 0, 0}},
                                            CardFloatCase{-1e-13, {0, 0, 0}},
-                                           CardFloatCase{2e-12, {0x6605, 0x465E, 0xFFBB}}));
+                                           CardFloatCase{2e-12, {0x6605, 0x465E, 0xFFBB}}),
+                         [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST(CardFloat, MantissaStaysNormalisedAcrossPowersOfTwo) {
     for (int e = -30; e <= 40; ++e) {

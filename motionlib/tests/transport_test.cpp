@@ -80,7 +80,8 @@ INSTANTIATE_TEST_SUITE_P(Values, SendLongRange,
                                            SendLongCase{0x42, INT32_MIN, 7, 0},
                                            SendLongCase{0x44, 0, 0, 1},
                                            SendLongCase{0x44, -1, 7, 0},
-                                           SendLongCase{0x44, -0x3FFFFFFF, 7, 0}));
+                                           SendLongCase{0x44, -0x3FFFFFFF, 7, 0}),
+                         [](const auto& info) { return "case" + std::to_string(info.index); });
 
 struct MisbehaviourCase {
     const char* name;
