@@ -50,10 +50,10 @@ TEST_F(Transport, FailedReadWritesNothing) {
 
 TEST_F(Transport, EchoSumOfZeroExpectsOne) {
     sim::Card& card = OpenPci();
-    ASSERT_EQ(qv::IN_SendLong(0x10, 0xFFF0), 0);
+    ASSERT_EQ(qv::IN_SendLong(0x42, 0xFFBE), 0);
     auto log = Take(card);
     ASSERT_EQ(log.size(), 1u);
-    EXPECT_EQ(log[0].Args(), (Words{0xFFF0, 0x0000}));
+    EXPECT_EQ(log[0].Args(), (Words{0xFFBE, 0x0000}));
     EXPECT_EQ(log[0].Results(), (Words{0x0001}));
 }
 
@@ -240,7 +240,7 @@ TEST_F(Transport, SimulationLogFileHasOneLinePerRequest) {
     std::remove(path);
     EXPECT_EQ(text.str(),
               "code=0x0042 n=2 args=0000,0001 k=1 res=0043\n"
-              "code=0x00c5 n=0 args= k=2 res=0000,0000\n"
+              "code=0x00c5 n=0 args= k=2 res=0001,0000\n"
               "port off=0x0003 dir=1 val=0x0000\n");
 }
 

@@ -77,11 +77,18 @@ bool Card::PortIo(qv720::PortIoRecord& record) {
 
 uint16_t Card::ServePort(uint16_t offset, uint16_t direction, uint16_t value) {
     if (offset >= registers_.size()) return direction == qv720::kPortWrite ? value : 0xFFFF;
+    DspMemory& dsp = firmware_.dsp;
     if (direction == qv720::kPortWrite) {
         registers_[offset] = value;
-        if (offset == qv720::kRegReset && value == 0) firmware_.Reset();
+        if (offset == qv720::kRegReset && value == 0) {
+            firmware_.Reset();
+            dsp.ResetDsp();
+        }
+        if (offset == qv720::kRegAddress) dsp.SetAddress(value);
+        if (offset == qv720::kRegData) dsp.WriteData(value);
         return value;
     }
+    if (offset == qv720::kRegData) return dsp.ReadData();
     return registers_[offset];
 }
 

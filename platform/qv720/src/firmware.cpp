@@ -36,6 +36,7 @@ void Firmware::Reset() {
     axes = {};
     coord = {};
     io = {};
+    servo = {};
     stored_.clear();
 }
 

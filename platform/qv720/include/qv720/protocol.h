@@ -78,6 +78,48 @@ inline constexpr uint16_t kDataMemoryFlag = 0x4000;
 inline constexpr uint16_t kCmdReset = 0x01;
 inline constexpr uint32_t kResetAnswer = 0x07200501u;
 
+// The DSP's memories behind registers 4 and 5: program memory of 16384 words of 24 bits and
+// data memory of 16384 words of 16 bits. A write of the address register selects a word
+// (bits 0-13; bit 14 set selects data memory) and starts a fresh transfer. Through the data
+// register a data word is one transfer; a program word is two, its upper 16 bits and then
+// its low 8 bits (the rest of that transfer is ignored on a write and reads as 0). The
+// address advances after a word's last transfer and wraps within its memory. A 16-bit value
+// kept in program memory sits in a word's upper 16 bits, so one transfer reads it; whoever
+// reads such values one after another sets the address for every word.
+inline constexpr unsigned kDspMemoryWords = 16384;
+inline constexpr uint16_t kDspAddressMask = 0x3FFF;
+
+// Data capture. The firmware keeps a flag word and two sample buffers in program memory, each
+// value a 16-bit one as above; a buffer's words follow its count word. Flag bits: the card
+// fills buffer A (or B) while its bit is set, at most one of them at a time; a full buffer is
+// handed to the host with its own bit, and the card then samples nothing until the host
+// hands a buffer back by setting a fill bit again.
+inline constexpr uint16_t kSpyFlagAddress = 0x28FF;
+inline constexpr uint16_t kSpyPresent = 0x01;  // capture data present
+struct SpyBuffer {
+    uint16_t countAddress;  // its words follow
+    uint16_t capacity;      // words
+    uint16_t fillBit;       // the card fills this buffer
+    uint16_t heldBit;       // the buffer holds words for the host
+};
+inline constexpr SpyBuffer kSpyBufferA{0x2900, 0x3480 - 0x2900 - 1, 0x02, 0x08};
+inline constexpr SpyBuffer kSpyBufferB{0x3480, kDspMemoryWords - 0x3480 - 1, 0x04, 0x10};
+inline constexpr uint16_t kCmdSpyItems = 0x95;
+inline constexpr uint16_t kCmdSpyOn = 0x96;
+
+// Signals the card samples, one value per capture item and servo period. The mode word of the
+// item list names the axis: a high byte of 5 to 8 (0x500, 0x600, 0x700, 0x800) axis 1 to 4,
+// any other axis 1; a signal code plus 0x100 * k (k = 1..3) samples the k-th axis after that
+// one, cyclically. The item's word count chooses the form: 2 words, a signed 32-bit value,
+// low half first (positions and error in pulses, rates in Fix16 per servo period); 1 word,
+// its low half; 3 words, the card float of the value.
+inline constexpr uint16_t kSpyActualPosition = 0x10;
+inline constexpr uint16_t kSpyActualVelocity = 0x11;
+inline constexpr uint16_t kSpyPositionError = 0x12;      // profile position - actual position
+inline constexpr uint16_t kSpyProfilePosition = 0x13;
+inline constexpr uint16_t kSpyProfileVelocity = 0x14;
+inline constexpr uint16_t kSpyProfileAcceleration = 0x15;
+
 // Device names (Win32 device paths).
 inline constexpr const char* kPciDeviceFormat = "\\\\.\\QV720S%02x";
 inline constexpr const char* kIsaDeviceFormat = "\\\\.\\QVISA%02x";

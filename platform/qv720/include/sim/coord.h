@@ -1,13 +1,104 @@
 #pragma once
-// The coordinate system of the simulated firmware: map, segment list, synthesized motion.
+// The coordinate system of the simulated firmware: the axis maps, the segment list, and the
+// synthesized motion that carries the coordinate point along segments on the clock, with the
+// mapped axes following it.
+#include "qv720/coord_commands.h"
+
+#include <array>
 #include <cstdint>
+#include <deque>
+#include <optional>
+#include <vector>
 
 namespace sim {
 
 class Firmware;
 
-struct CoordSystem {
-    void Tick(Firmware&) {}
+// A point of the coordinate system X, Y, Z, A.
+using CoordPoint = std::array<double, 4>;
+
+struct AxisMapRecord {
+    std::array<double, 4> coefficients{};  // of X, Y, Z, A
+    int32_t offset = 0;
+    bool set = false;
+};
+
+// A buffered command as the card carried it out.
+struct BufferedCommand {
+    uint16_t code = 0;
+    std::vector<uint16_t> words;
+};
+
+// One piece of the coordinate system's work, in the order it runs.
+struct CoordItem {
+    enum class Kind { Line, Arc, Move, Buffered };
+    Kind kind = Kind::Line;
+    CoordPoint end{};
+    uint8_t named = 0;  // bit i: the item moves coordinate i to end[i]; others stay
+    // Arcs: the plane's coordinates in the card's word order, centre, radius, path length and
+    // direction (+1 from the first coordinate toward the second).
+    int plane1 = 0, plane2 = 1;
+    double centre1 = 0.0, centre2 = 0.0, radius = 0.0, arcLength = 0.0, direction = 1.0;
+    // Moves run at their own velocity and acceleration.
+    double velocity = 0.0, acceleration = 0.0;
+    // Buffered commands take effect when their turn comes; a delay holds the items after it.
+    BufferedCommand buffered;
+    int64_t waitPeriods = 1;
+};
+
+class CoordSystem {
+public:
+    // CrdSts.
+    uint16_t status() const { return status_; }
+
+    CoordPoint point{};       // the profile point
+    CoordPoint breakPoint{};  // the target of the last move
+    std::array<AxisMapRecord, 4> maps{};
+    CoordPoint accLimits{16384.0, 16384.0, 16384.0, 16384.0};
+    double synVel = 0.0, synAcc = 0.0, override = 1.0;
+    double arcRadiusErrorLimit = 0.0;
+    uint16_t motionNumber = 0;           // segments started since the list was opened
+    std::vector<BufferedCommand> executed;  // buffered commands carried out, oldest first
+
+    // Host commands.
+    void Map(Firmware& fw, int axis, const AxisMapRecord& map, const CoordPoint& at, const CoordPoint& limits);
+    void OpenList(bool fresh);
+    void CloseList();
+    // An item runs at once, or joins the list while one is open.
+    void Submit(const CoordItem& item);
+    void SetPendingMove(const CoordItem& move);
+    // Starts the pending move, then the closed list.
+    void Start();
+    void Stop(bool abrupt);
+    void SetAutoStop(bool on);
+    bool listOpen() const { return listOpen_; }
+    bool running() const { return !running_.empty(); }
+    std::size_t listLength() const { return list_.size(); }
+
+    // One servo period.
+    void Tick(Firmware& fw);
+
+private:
+    void Begin(CoordItem& item);
+    void Finish();
+    // Distance along the current item to go this period.
+    double Step(const CoordItem& item, double remaining) const;
+    void MoveTo(const CoordItem& item, double travelled);
+    void DriveAxes(Firmware& fw);
+    void UpdateStatus();
+
+    uint16_t status_ = qv720::kCrdMotionDone | qv720::kCrdListClosed | qv720::kCrdImmediate | qv720::kCrdNoMap;
+    bool listOpen_ = false;
+    bool autoStop_ = false;
+    std::deque<CoordItem> list_;
+    std::optional<CoordItem> pendingMove_;
+    std::deque<CoordItem> running_;
+    // The item at the front of running_, once begun.
+    bool begun_ = false;
+    CoordPoint start_{};
+    double length_ = 0.0, travelled_ = 0.0, velocity_ = 0.0, startAngle_ = 0.0;
+    int64_t waited_ = 0;
+    bool stopping_ = false;
 };
 
 } // namespace sim

@@ -7,6 +7,7 @@
 #include "sim/coord.h"
 #include "sim/dsp.h"
 #include "sim/io.h"
+#include "sim/servo_model.h"
 
 #include <cstdint>
 #include <unordered_map>
@@ -41,6 +42,7 @@ public:
     CoordSystem coord;
     CardIo io;
     DspMemory dsp;
+    ServoModel servo;
 
 private:
     void Answer(const Command& command, Outcome outcome);

@@ -1,0 +1,25 @@
+#include "coord_state.h"
+
+#include "qvdll/coord.h"
+#include "qv720/coord_commands.h"
+#include "export_guard.h"
+
+namespace qv {
+
+CmdResult SegmentStart(double start[kAxisCount]) {
+    if (!InListMode()) return QV_GetPrfPnt(start);
+    for (int i = 0; i < kAxisCount; ++i) start[i] = Shared().endPoint[i];
+    return ResultOk;
+}
+
+void IN_RefreshCrdMode() {
+    uint16_t status = 0;
+    if (ReadWord(qv720::kReadCrdStatus, &status) != ResultOk) return;
+    Shared().ListMode = (status & qv720::kCrdListClosed) ? 0 : 1;
+}
+
+double& RememberedSynVel() {
+    return InListMode() ? Process().synVelList : Process().synVelImmediate;
+}
+
+} // namespace qv

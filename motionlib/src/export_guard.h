@@ -1,0 +1,53 @@
+#pragma once
+// The shapes most axis exports take — one value sent, or one read decoded into the caller's
+// variable — run so that no exception crosses into a C caller: one that escapes from below
+// (the driver stand-in allocating, say) is reported as a failed request.
+#include "transport.h"
+
+#include <cstdint>
+
+namespace qv {
+
+template <class Body>
+CmdResult Guarded(Body&& body) noexcept {
+    try {
+        return body();
+    } catch (...) {
+        return ResultCommError;
+    }
+}
+
+inline CmdResult Send(uint16_t code, int64_t value) noexcept {
+    return Guarded([&] { return IN_SendLong(code, value); });
+}
+
+// A value the card takes only up to `max`: larger ones are refused with 7, unsent.
+inline CmdResult SendAtMost(uint16_t code, uint32_t value, uint32_t max) noexcept {
+    return value > max ? ResultParamError : Send(code, value);
+}
+
+inline CmdResult SendFixed(uint16_t code, double value) noexcept {
+    return Guarded([&] { return SendFix16(code, value); });
+}
+
+inline CmdResult ReadFixed(uint16_t code, double* value) noexcept {
+    return Guarded([&] { return IN_GetFixed(code, value); });
+}
+
+inline CmdResult ReadLong(uint16_t code, int32_t* value) noexcept {
+    return Guarded([&] { return GetLong(code, value); });
+}
+
+inline CmdResult ReadWord(uint16_t code, uint16_t* value) noexcept {
+    return Guarded([&] { return GetWord(code, value); });
+}
+
+// A signed 16-bit value read as one word.
+inline CmdResult ReadShort(uint16_t code, int16_t* value) noexcept {
+    uint16_t word;
+    CmdResult result = ReadWord(code, &word);
+    if (result == ResultOk) *value = static_cast<int16_t>(word);
+    return result;
+}
+
+} // namespace qv

@@ -1,0 +1,181 @@
+// The coordinate system's motion: items run one after another, each from standstill to
+// standstill, at the synthesized velocity (a move at its own) scaled by the override.
+#include "sim/coord.h"
+
+#include "sim/firmware.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace sim {
+namespace {
+
+constexpr uint16_t kCoordinatedMode = static_cast<uint16_t>(qv720::ProfileMode::Coordinated)
+                                      << qv720::kModeProfileShift;
+
+} // namespace
+
+void CoordSystem::Map(Firmware& fw, int axis, const AxisMapRecord& map, const CoordPoint& at,
+                      const CoordPoint& limits) {
+    maps[axis] = map;
+    maps[axis].set = true;
+    point = at;
+    accLimits = limits;
+    status_ &= static_cast<uint16_t>(~qv720::kCrdNoMap);
+    AxisState& a = fw.axes.axis[axis];
+    a.coordinated = true;
+    a.mode = static_cast<uint16_t>((a.mode & ~qv720::kModeProfileField) | kCoordinatedMode);
+}
+
+void CoordSystem::OpenList(bool fresh) {
+    if (fresh) {
+        list_.clear();
+        motionNumber = 0;
+    }
+    listOpen_ = true;
+    UpdateStatus();
+}
+
+void CoordSystem::CloseList() {
+    listOpen_ = false;
+    UpdateStatus();
+}
+
+void CoordSystem::Submit(const CoordItem& item) {
+    (listOpen_ ? list_ : running_).push_back(item);
+    UpdateStatus();
+}
+
+void CoordSystem::SetPendingMove(const CoordItem& move) {
+    pendingMove_ = move;
+    breakPoint = {};
+    for (int i = 0; i < 4; ++i)
+        if (move.named & (1u << i)) breakPoint[i] = move.end[i];
+}
+
+void CoordSystem::Start() {
+    if (pendingMove_) running_.push_back(*pendingMove_);
+    pendingMove_.reset();
+    if (!listOpen_) {
+        running_.insert(running_.end(), list_.begin(), list_.end());
+        list_.clear();
+    }
+    UpdateStatus();
+}
+
+void CoordSystem::Stop(bool abrupt) {
+    // A stop ends the program: what is listed or pending is dropped, and an open list closes.
+    list_.clear();
+    pendingMove_.reset();
+    listOpen_ = false;
+    if (abrupt || !begun_ || running_.front().kind == CoordItem::Kind::Buffered) {
+        running_.clear();
+        begun_ = false;
+        stopping_ = false;
+        velocity_ = 0.0;
+    } else {
+        running_.erase(running_.begin() + 1, running_.end());
+        stopping_ = true;
+    }
+    UpdateStatus();
+}
+
+void CoordSystem::SetAutoStop(bool on) {
+    autoStop_ = on;
+    UpdateStatus();
+}
+
+void CoordSystem::UpdateStatus() {
+    auto set = [&](uint16_t bit, bool on) { status_ = static_cast<uint16_t>(on ? status_ | bit : status_ & ~bit); };
+    set(qv720::kCrdMotionDone, running_.empty());
+    set(qv720::kCrdListClosed, !listOpen_);
+    set(qv720::kCrdImmediate, !listOpen_);
+    set(qv720::kCrdAutoStop, autoStop_);
+}
+
+void CoordSystem::Begin(CoordItem& item) {
+    begun_ = true;
+    start_ = point;
+    travelled_ = 0.0;
+    velocity_ = 0.0;
+    waited_ = 0;
+    if (item.kind != CoordItem::Kind::Buffered) ++motionNumber;
+    for (int i = 0; i < 4; ++i)
+        if (!(item.named & (1u << i))) item.end[i] = start_[i];
+    if (item.kind == CoordItem::Kind::Arc) {
+        startAngle_ = std::atan2(start_[item.plane2] - item.centre2, start_[item.plane1] - item.centre1);
+        length_ = item.arcLength;
+    } else {
+        double sum = 0.0;
+        for (int i = 0; i < 4; ++i) sum += (item.end[i] - start_[i]) * (item.end[i] - start_[i]);
+        length_ = std::sqrt(sum);
+    }
+}
+
+void CoordSystem::Finish() {
+    running_.pop_front();
+    begun_ = false;
+    stopping_ = false;
+    velocity_ = 0.0;
+    UpdateStatus();
+}
+
+double CoordSystem::Step(const CoordItem& item, double remaining) const {
+    const bool move = item.kind == CoordItem::Kind::Move;
+    const double acc = std::fabs(move ? item.acceleration : synAcc);
+    if (stopping_) return std::max(0.0, velocity_ - acc);
+    const double top = (move ? item.velocity : synVel) * override;
+    return std::max(0.0, std::min({top, velocity_ + acc, std::sqrt(2.0 * acc * remaining)}));
+}
+
+void CoordSystem::MoveTo(const CoordItem& item, double travelled) {
+    if (item.kind != CoordItem::Kind::Arc) {
+        const double f = length_ > 0 ? travelled / length_ : 1.0;
+        for (int i = 0; i < 4; ++i) point[i] = start_[i] + (item.end[i] - start_[i]) * f;
+        return;
+    }
+    const double angle = startAngle_ + item.direction * travelled / item.radius;
+    point[item.plane1] = item.centre1 + item.radius * std::cos(angle);
+    point[item.plane2] = item.centre2 + item.radius * std::sin(angle);
+}
+
+void CoordSystem::Tick(Firmware& fw) {
+    if (!running_.empty()) {
+        CoordItem& item = running_.front();
+        if (!begun_) Begin(item);
+        if (item.kind == CoordItem::Kind::Buffered) {
+            if (waited_ == 0) executed.push_back(item.buffered);
+            if (++waited_ >= item.waitPeriods) Finish();
+        } else {
+            const double remaining = length_ - travelled_;
+            velocity_ = Step(item, remaining);
+            if (stopping_ && velocity_ <= 0.0) {
+                running_.erase(running_.begin() + 1, running_.end());
+                Finish();
+            } else if (velocity_ >= remaining) {
+                point = item.end;
+                Finish();
+            } else {
+                travelled_ += velocity_;
+                MoveTo(item, travelled_);
+            }
+        }
+    }
+    DriveAxes(fw);
+}
+
+void CoordSystem::DriveAxes(Firmware& fw) {
+    const bool moving = !running_.empty();
+    for (int i = 0; i < 4; ++i) {
+        AxisState& a = fw.axes.axis[i];
+        if (!a.coordinated || !maps[i].set) continue;
+        double position = maps[i].offset;
+        for (int j = 0; j < 4; ++j) position += maps[i].coefficients[j] * point[j];
+        a.profileVelocity = position - a.profilePosition;
+        a.profilePosition = position;
+        a.status = static_cast<uint16_t>(moving ? (a.status & ~qv720::kStsMotionDone) | qv720::kStsInMotion
+                                                : (a.status | qv720::kStsMotionDone) & ~qv720::kStsInMotion);
+    }
+}
+
+} // namespace sim
