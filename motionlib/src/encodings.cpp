@@ -5,7 +5,6 @@
 namespace qv {
 
 void IN_ToCardFloat(double x, int32_t* mantissa, int16_t* exponent) {
-    // Halving and doubling, as the card's own conversion does, so that both round alike.
     // A value that is not finite would halve for ever: it encodes as zero, and every export
     // refuses such values before it gets here.
     if (!std::isfinite(x)) {
@@ -16,19 +15,13 @@ void IN_ToCardFloat(double x, int32_t* mantissa, int16_t* exponent) {
     double s = x < 0 ? -1.0 : 1.0;
     double a = std::fabs(x);
     int e = 0;
-    if (a >= 1) {
-        while (a >= 1) {
-            a *= 0.5;
-            ++e;
-        }
-    } else if (a <= 1e-12) {
+    if (a <= 1e-12) {
         a = 0;
         e = 31;
     } else {
-        while (a < 0.5) {
-            a *= 2;
-            --e;
-        }
+        // Halving or doubling into [0.5, 1) is exact in binary, so frexp lands on the very
+        // fraction and exponent the card's own step-by-step conversion reaches.
+        a = std::frexp(a, &e);
     }
     double m = 2147483648.0 * a;
     if (std::trunc(m + 0.5) == 2147483648.0) {

@@ -1,6 +1,7 @@
 #include "transport.h"
 
 #include "encodings.h"
+#include "qv720/axis_commands.h"
 #include "shared_state.h"
 #include "w32/files.h"
 
@@ -56,7 +57,7 @@ int16_t IN_Command(uint16_t code, const uint16_t* args, uint16_t argCount, uint1
 }
 
 CmdResult IN_SendLong(uint16_t code, int64_t value) {
-    if (code == kCmdJerk && value < 0) return ResultParamError;
+    if (code == qv720::kCmdJerk && value < 0) return ResultParamError;
     if (value > kMaxSentMagnitude || value < -kMaxSentMagnitude) return ResultParamError;
     uint16_t words[2];
     IN_PutLong(words, 0, static_cast<int32_t>(value));

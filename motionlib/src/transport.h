@@ -37,6 +37,4 @@ CmdResult IN_Get4Long(uint16_t code, int32_t* values);
 CmdResult GetWord(uint16_t code, uint16_t* value);
 CmdResult GetLong(uint16_t code, int32_t* value);
 
-inline constexpr uint16_t kCmdJerk = 0x44;
-
 } // namespace qv

@@ -1,5 +1,7 @@
 #include "kern/object_namespace.h"
 
+#include "kern/fold_case.h"
+
 #include <algorithm>
 #include <cctype>
 #include <map>
@@ -23,12 +25,6 @@ NTSTATUS FileObject::Write(const void*, uint32_t, uint32_t* information) {
 NTSTATUS FileObject::Close() { return STATUS_SUCCESS; }
 
 namespace {
-
-std::string Folded(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
 
 std::vector<ObjectNamespace::BootHook>& BootHooks() {
     static std::vector<ObjectNamespace::BootHook> hooks;
@@ -57,28 +53,32 @@ void ObjectNamespace::AddBootHook(BootHook hook) { BootHooks().push_back(hook); 
 
 void ObjectNamespace::Register(std::string name, std::shared_ptr<NamedDevice> device) {
     std::lock_guard lock(impl().mutex);
-    impl().devices[Folded(name)] = std::move(device);
+    impl().devices[FoldCase(name)] = std::move(device);
 }
 
 void ObjectNamespace::Unregister(std::string_view name) {
     std::lock_guard lock(impl().mutex);
-    impl().devices.erase(Folded(name));
+    impl().devices.erase(FoldCase(name));
+}
+
+void ObjectNamespace::Boot() {
+    std::call_once(impl().booted, [] { for (auto hook : BootHooks()) hook(); });
 }
 
 bool ObjectNamespace::Contains(std::string_view name) {
-    std::call_once(impl().booted, [] { for (auto hook : BootHooks()) hook(); });
+    Boot();
     std::lock_guard lock(impl().mutex);
-    return impl().devices.count(Folded(name)) != 0;
+    return impl().devices.count(FoldCase(name)) != 0;
 }
 
 NTSTATUS ObjectNamespace::Open(std::string_view path, uint32_t desiredAccess, uint32_t shareMode,
                                std::shared_ptr<FileObject>* file) {
-    std::call_once(impl().booted, [] { for (auto hook : BootHooks()) hook(); });
+    Boot();
     if (path.starts_with("\\\\.\\") || path.starts_with("\\\\?\\") || path.starts_with("\\??\\"))
         path.remove_prefix(4);
     else
         return STATUS_OBJECT_NAME_INVALID;
-    std::string folded = Folded(path);
+    std::string folded = FoldCase(path);
     std::shared_ptr<NamedDevice> device;
     std::string_view remainder;
     {

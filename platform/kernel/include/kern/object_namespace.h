@@ -48,6 +48,8 @@ public:
     // devices in lazily; a library that is merely loaded does no work.
     using BootHook = void (*)();
     static void AddBootHook(BootHook hook);
+    // Runs the boot hooks if no lookup has yet; for those that list devices without opening one.
+    void Boot();
 
 private:
     ObjectNamespace() = default;

@@ -1,0 +1,3 @@
+#include "tk51_trace.h"
+
+kit::Trace trace("TK51");
