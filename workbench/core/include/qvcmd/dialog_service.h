@@ -1,0 +1,25 @@
+#pragma once
+// Message boxes of the workbench go through this service: the windows implement it with real
+// boxes, tests with a recorder that keeps what was asked and gives the answer.
+#include <string>
+
+namespace qvcmd {
+
+enum class MessageIcon { None, Information, Warning, Error, Question };
+enum class MessageButtons { Ok, YesNoCancel };
+enum class MessageAnswer { Ok, Yes, No, Cancel };
+
+struct Message {
+    MessageIcon icon = MessageIcon::None;
+    MessageButtons buttons = MessageButtons::Ok;
+    std::string text;
+};
+
+class DialogService {
+public:
+    virtual ~DialogService() = default;
+    // Shows the box and returns when the user has answered it.
+    virtual MessageAnswer ShowMessage(const Message& message) = 0;
+};
+
+} // namespace qvcmd

@@ -1,0 +1,71 @@
+#include "qvcmd/table_settings.h"
+
+#include "w32/profile.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace qvcmd {
+namespace {
+
+constexpr EditionText kBadCardTypeText{
+    "The cardtype setting in XYTable.ini is invalid, now the cardtype is set to default value QV720-R1",
+    "XYTable.ini中卡型设置值非法，当前卡型已经设置为默认值QV720-R1卡",
+};
+
+constexpr char kInitial[] = "Initial";
+constexpr char kDefaults[] = "Default Parameters";
+constexpr std::array<const char*, kAxisCount> kMapKeys{"Map_a", "Map_b", "Map_c", "Map_d"};
+
+std::string AxisSection(int axis) { return "Axis " + std::to_string(axis); }
+
+// The file's read-only mark is cleared as the programs cleared it: by its bare name.
+void MakeWritableInCurrentDirectory() {
+    std::error_code ignored;
+    if (std::filesystem::is_regular_file(kTableSettingsFileName, ignored))
+        std::filesystem::permissions(kTableSettingsFileName, std::filesystem::perms::owner_write,
+                                     std::filesystem::perm_options::add, ignored);
+}
+
+void LoadAxis(const w32::IniFile& ini, int axis, TableAxisSettings& a) {
+    const std::string section = AxisSection(axis);
+    a.Kp = uint16_t(ini.ReadInteger(section, "Kp", 20));
+    a.Ki = uint16_t(ini.ReadInteger(section, "Ki", 0));
+    a.Kd = uint16_t(ini.ReadInteger(section, "Kd", 0));
+    a.IntegralLimit = ini.ReadInteger(section, "Integral Limit", 32767);
+    a.SpeedFeedforward = uint16_t(ini.ReadInteger(section, "Speed Feedforward", 0));
+    a.AccelerationFeedforward = uint16_t(ini.ReadInteger(section, "Acceleration Feedforward", 0));
+    a.MotorLimit = ini.ReadInteger(section, "Motor Limit", 32767);
+    a.MotorBias = ini.ReadInteger(section, "Motor Bias", 0);
+    a.PositionErrorLimit = ini.ReadInteger(section, "Position Error Limit", 32767);
+    a.AccelerationLimit = ini.ReadFloat(section, "Acceleration Limit", 0.08);
+    a.Equivalent = ini.ReadFloat(section, "Equivalent", 0.0);
+}
+
+} // namespace
+
+TableSettings LoadTableSettings(DialogService& dialogs, Edition edition, const std::string& programDir) {
+    MakeWritableInCurrentDirectory();
+    const w32::IniFile ini(ProgramFilePath(programDir, kTableSettingsFileName));
+    TableSettings t;
+    t.LimitSense = uint8_t(ini.ReadInteger(kInitial, "Limit Sense", 0));
+    t.EncoderSense = uint8_t(ini.ReadInteger(kInitial, "Encoder Sense", 0));
+    t.CardType = uint8_t(ini.ReadInteger(kInitial, "Card Type", kServoCardType));
+    if (!IsKnownCardType(t.CardType)) {
+        dialogs.ShowMessage({MessageIcon::Warning, MessageButtons::Ok, std::string(kBadCardTypeText.In(edition))});
+        t.CardType = kServoCardType;
+    }
+    t.Address = ini.ReadInteger(kInitial, "Address", 768);
+    t.Irq = ini.ReadInteger(kInitial, "Irq", 0);
+    t.RapidSpeed = ini.ReadFloat(kDefaults, "Rapid Speed", 2000.0);
+    t.CutSpeed = ini.ReadFloat(kDefaults, "Cut Speed", 1000.0);
+    t.ServoCycle = ini.ReadFloat(kDefaults, "Servo Cycle", 200.0);
+    for (int axis = 1; axis <= kAxisCount; ++axis)
+        t.Map[size_t(axis - 1)] = ini.ReadFloat(AxisSection(axis), kMapKeys[size_t(axis - 1)], 50.0);
+    t.TableAxes = ini.ReadInteger("XYZorXY", "TableAxes", 2);
+    if (t.TableAxes != 2 && t.TableAxes != 3) t.TableAxes = 2;
+    for (int axis = 1; axis <= kAxisCount; ++axis) LoadAxis(ini, axis, t.Axis[size_t(axis - 1)]);
+    return t;
+}
+
+} // namespace qvcmd
