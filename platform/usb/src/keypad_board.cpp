@@ -32,7 +32,7 @@ constexpr uint32_t kFlashHalfPeriodMicros = 500000;
 
 } // namespace
 
-KeypadBoard::KeypadBoard(unsigned number) : number_(number), code_(kCodeMemorySize, 0xFF) {
+KeypadBoard::KeypadBoard(unsigned number) : code_(kCodeMemorySize, 0xFF) {
     char serial[16];
     std::snprintf(serial, sizeof serial, "KP-%04u", number % 10000);
     strings_[1] = u"QV Motion";

@@ -96,7 +96,6 @@ private:
     void SetInterfaceState(bool enable);
 
     kern::DEVICE_OBJECT* self_ = nullptr;
-    kern::DEVICE_OBJECT* physical_ = nullptr;
     LowerDevice* lower_ = nullptr;
     std::string interfaceLink_;
     bool interfaceEnabled_ = false;

@@ -24,7 +24,7 @@ void PnpDevice::operator delete(void* extension) noexcept {
 
 void PnpDevice::operator delete(void* extension, const DeviceObjectParameters&) noexcept { operator delete(extension); }
 
-PnpDevice::PnpDevice(DEVICE_OBJECT* physicalDevice, const GUID* interfaceClass) : physical_(physicalDevice) {
+PnpDevice::PnpDevice(DEVICE_OBJECT* physicalDevice, const GUID* interfaceClass) {
     KeInitializeEvent(&noneOutstanding_, NotificationEvent, false);
     self_ = IoGetDeviceObjectFromExtension(this);
     if (!self_ || !physicalDevice) {

@@ -66,7 +66,6 @@ private:
     };
 
     mutable std::mutex mutex_;
-    unsigned number_;
     KeypadFaults faults_;
     std::map<uint8_t, std::u16string> strings_;
     std::array<std::string, keypad_board::kLcdLines> lcd_;
