@@ -159,7 +159,8 @@ TEST_F(Padlink, ReadCodeOnASilentBoardMakesFourReadsOfFiveSeconds) {
     silent.silent = true;
     Ready(silent);
     uint8_t read[4] = {};
-    EXPECT_TRUE(TK51r_ReadCode(board_, (4u << 16) | 0x40, read));
+    EXPECT_FALSE(TK51r_ReadCode(board_, (4u << 16) | 0x40, read));
+    EXPECT_EQ(w32::ERROR_SEM_TIMEOUT, w32::GetLastError());
     // The set-up request times out first (a success), then the four reads.
     EXPECT_THAT(plat::ManualClock::TakeSleeps(), ElementsAre(15000u, 5000u, 5000u, 5000u, 5000u));
 }

@@ -41,7 +41,8 @@ int32_t TK51r_Close(void* handle);
 int32_t TK51r_LED(void* handle, int32_t mode);
 /* line 1..4; the first min(length, 16) bytes of text, blank-filled to 16. */
 int32_t TK51r_WriteLCD(void* handle, uint16_t line, const uint8_t* text, uint16_t length);
-/* lengthAddress: length in the high 16 bits, address in the low; buffer of 4 bytes. */
+/* lengthAddress: length in the high 16 bits, address in the low; buffer of 4 bytes. FALSE with
+ * last error 121 when the board sent no code in four reads. */
 int32_t TK51r_ReadCode(void* handle, uint32_t lengthAddress, void* buffer);
 int32_t TK51r_GetKey(void* handle, uint8_t* key);
 int32_t TK51r_SetCommand(void* handle, uint16_t command);

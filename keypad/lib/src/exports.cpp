@@ -143,10 +143,17 @@ PADLINK_EXPORT int32_t TK51r_ReadCode(void* handle, uint32_t lengthAddress, void
     if (!buffer) return BadArgument();
     if (!Control(handle, KPBRD_IOCTL_VERIFY_CODE, &lengthAddress, sizeof lengthAddress, nullptr, 0)) return w32::FALSE;
     w32::BOOL ok = w32::FALSE;
+    w32::DWORD read = 0;
     for (int attempt = 0; attempt < kReadCodeAttempts; ++attempt) {
-        w32::DWORD read = 0;
+        read = 0;
         ok = w32::ReadFile(handle, buffer, kReadCodeBytes, &read, nullptr);
         if (ok && read > 0) break;
+    }
+    // Four reads that all came back empty mean the board sent no code: that is a failure, not
+    // a success with an untouched buffer.
+    if (ok && read == 0) {
+        w32::SetLastError(w32::ERROR_SEM_TIMEOUT);
+        return w32::FALSE;
     }
     return ok;
 }
