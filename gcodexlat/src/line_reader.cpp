@@ -1,0 +1,114 @@
+#include "line_reader.hpp"
+
+#include <cerrno>
+#include <cstring>
+#include <istream>
+#include <unistd.h>
+
+#include "word_reader.hpp"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace pathxlat::detail {
+
+namespace {
+
+// The first line feed in [from, to), or nullptr. Lines are short, so a library call per line
+// costs more than the search itself.
+const char* findLineFeed(const char* from, const char* to) {
+#if defined(__SSE2__)
+    const __m128i feed = _mm_set1_epi8('\n');
+    for (; to - from >= 16; from += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+        if (const int hits = _mm_movemask_epi8(_mm_cmpeq_epi8(block, feed)); hits != 0)
+            return from + __builtin_ctz(static_cast<unsigned>(hits));
+    }
+#endif
+    return static_cast<const char*>(std::memchr(from, '\n', static_cast<std::size_t>(to - from)));
+}
+
+}  // namespace
+
+ByteSource::~ByteSource() = default;
+
+std::ptrdiff_t FdSource::read(char* buffer, std::size_t size) {
+    for (;;) {
+        const ssize_t got = ::read(fd_, buffer, size);
+        if (got >= 0) return got;
+        if (errno != EINTR) return -1;
+    }
+}
+
+std::ptrdiff_t IstreamSource::read(char* buffer, std::size_t size) {
+    std::streambuf* bytes = in_.rdbuf();
+    if (in_.eof()) return 0;
+    if (!bytes || in_.fail()) return -1;  // e.g. a file stream that never opened
+    try {
+        // What the buffer already holds first, so that a failing refill loses none of it.
+        auto want = static_cast<std::streamsize>(size);
+        if (const std::streamsize held = bytes->in_avail(); held > 0 && held < want) want = held;
+        const std::streamsize got = bytes->sgetn(buffer, want);
+        if (got == 0) markState(std::ios_base::eofbit);
+        return static_cast<std::ptrdiff_t>(got);
+    } catch (...) {
+        markState(std::ios_base::badbit);
+        return -1;
+    }
+}
+
+void IstreamSource::markState(std::ios_base::iostate state) {
+    try {
+        in_.setstate(state);
+    } catch (...) {  // a stream set to throw on this state; the caller hears of it by our result
+    }
+}
+
+LineReader::LineReader(ByteSource& source, std::size_t chunk)
+    : source_(&source), storage_((chunk == 0 ? 1 : chunk) + kLinePadding), data_(storage_.data()) {}
+
+LineReader::LineReader(std::string_view text) : data_(text.data()), end_(text.size()), atEnd_(true) {}
+
+LineReader::Status LineReader::next(std::string_view& line) {
+    for (;;) {
+        if (scan_ < end_) {
+            if (const char* lf = findLineFeed(data_ + scan_, data_ + end_)) {
+                const auto at = static_cast<std::size_t>(lf - data_);
+                std::size_t stop = at;
+                if (stop > begin_ && data_[stop - 1] == '\r') {
+                    --stop;
+                    if (source_) storage_[stop] = '\n';  // what follows the line must end a word
+                }
+                line = std::string_view(data_ + begin_, stop - begin_);
+                begin_ = scan_ = at + 1;
+                return Status::kLine;
+            }
+            scan_ = end_;
+        }
+        if (atEnd_) {
+            if (begin_ == end_) return Status::kEnd;
+            if (source_) storage_[end_] = ' ';  // the padding is there: see the constructor
+            line = std::string_view(data_ + begin_, end_ - begin_);
+            begin_ = end_;
+            return Status::kLine;
+        }
+        if (begin_ > 0) {
+            std::memmove(storage_.data(), storage_.data() + begin_, end_ - begin_);
+            end_ -= begin_;
+            scan_ -= begin_;
+            begin_ = 0;
+        }
+        const std::size_t capacity = storage_.size() - kLinePadding;
+        if (end_ == capacity) {
+            storage_.resize(capacity * 2 + kLinePadding);  // a line longer than the buffer
+            data_ = storage_.data();
+        }
+        const std::ptrdiff_t got = source_->read(storage_.data() + end_, storage_.size() - kLinePadding - end_);
+        if (got < 0) return Status::kError;
+        if (got == 0) atEnd_ = true;
+        end_ += static_cast<std::size_t>(got);
+    }
+}
+
+}  // namespace pathxlat::detail

@@ -1,0 +1,62 @@
+// Splits a byte stream into lines without copying them. Internal to the translator.
+#pragma once
+
+#include <cstddef>
+#include <ios>
+#include <string_view>
+#include <vector>
+
+namespace pathxlat::detail {
+
+class ByteSource {
+public:
+    virtual ~ByteSource();
+    // Bytes read (> 0), 0 at the end, < 0 on a read error.
+    virtual std::ptrdiff_t read(char* buffer, std::size_t size) = 0;
+};
+
+class FdSource final : public ByteSource {
+public:
+    explicit FdSource(int fd) : fd_(fd) {}
+    std::ptrdiff_t read(char* buffer, std::size_t size) override;
+
+private:
+    int fd_;
+};
+
+class IstreamSource final : public ByteSource {
+public:
+    explicit IstreamSource(std::istream& in) : in_(in) {}
+    std::ptrdiff_t read(char* buffer, std::size_t size) override;
+
+private:
+    void markState(std::ios_base::iostate state);
+
+    std::istream& in_;
+};
+
+// Lines end at LF, and a CR right before it belongs to the line end. The last line may lack
+// its line end. A line stays valid until the next call. Lines read from a ByteSource are
+// padded: kLinePadding characters after each can be read and the first is a line feed or a
+// blank (the reader owns that buffer and writes them where needed).
+class LineReader {
+public:
+    enum class Status { kLine, kEnd, kError };
+
+    explicit LineReader(ByteSource& source, std::size_t chunk = std::size_t{1} << 20);
+    explicit LineReader(std::string_view text);  // lines of text in memory, not copied
+
+    Status next(std::string_view& line);
+    bool padded() const { return source_ != nullptr; }
+
+private:
+    ByteSource* source_ = nullptr;
+    std::vector<char> storage_;
+    const char* data_ = nullptr;
+    std::size_t begin_ = 0;  // start of the next line
+    std::size_t scan_ = 0;   // bytes before this hold no LF of the next line
+    std::size_t end_ = 0;
+    bool atEnd_ = false;
+};
+
+}  // namespace pathxlat::detail

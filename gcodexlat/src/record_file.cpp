@@ -1,0 +1,86 @@
+#include "pathxlat/record_file.hpp"
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "unique_fd.hpp"
+
+namespace pathxlat {
+
+namespace {
+
+constexpr std::size_t kBufferedRecords = 16384;
+
+}  // namespace
+
+RecordFileWriter::~RecordFileWriter() {
+    if (fd_ >= 0) close();
+}
+
+bool RecordFileWriter::create(const std::filesystem::path& path) {
+    if (fd_ >= 0) close();
+    fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    failed_ = fd_ < 0;
+    used_ = 0;
+    if (fd_ >= 0 && buffer_.empty()) buffer_.resize(kBufferedRecords * kRecordSize);
+    return fd_ >= 0;
+}
+
+bool RecordFileWriter::put(const CBlockRecord& record) {
+    if (failed_ || fd_ < 0) return false;
+    if (used_ == buffer_.size() && !flush()) return false;
+    encodeRecord(record, buffer_.data() + used_);
+    used_ += kRecordSize;
+    return true;
+}
+
+bool RecordFileWriter::flush() {
+    std::size_t done = 0;
+    while (done < used_) {
+        const ssize_t wrote = ::write(fd_, buffer_.data() + done, used_ - done);
+        if (wrote < 0 && errno == EINTR) continue;
+        if (wrote <= 0) {
+            failed_ = true;
+            break;
+        }
+        done += static_cast<std::size_t>(wrote);
+    }
+    used_ = 0;
+    return !failed_;
+}
+
+bool RecordFileWriter::close() {
+    if (fd_ < 0) return !failed_;
+    if (!failed_) flush();
+    if (::close(fd_) != 0) failed_ = true;
+    fd_ = -1;
+    return !failed_;
+}
+
+Result readRecordFile(const std::filesystem::path& path, std::vector<CBlockRecord>& records,
+                      std::size_t* trailingBytes) {
+    records.clear();
+    if (trailingBytes) *trailingBytes = 0;
+    const detail::UniqueFd fd = detail::openForReading(path);
+    if (!fd) return Result::kCannotOpen;
+    std::vector<unsigned char> buffer(kBufferedRecords * kRecordSize);
+    std::size_t held = 0;
+    for (;;) {
+        const ssize_t got = ::read(fd.get(), buffer.data() + held, buffer.size() - held);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return Result::kReadError;
+        if (got == 0) break;
+        held += static_cast<std::size_t>(got);
+        const std::size_t whole = held - held % kRecordSize;
+        for (std::size_t at = 0; at < whole; at += kRecordSize) records.push_back(decodeRecord(buffer.data() + at));
+        std::copy(buffer.begin() + static_cast<std::ptrdiff_t>(whole),
+                  buffer.begin() + static_cast<std::ptrdiff_t>(held), buffer.begin());
+        held -= whole;
+    }
+    if (trailingBytes) *trailingBytes = held;
+    return Result::kOk;
+}
+
+}  // namespace pathxlat

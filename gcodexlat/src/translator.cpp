@@ -1,0 +1,432 @@
+#include "pathxlat/translator.hpp"
+
+#include <array>
+#include <cstring>
+#include <utility>
+
+#include "pathxlat.h"
+#include "pathxlat/arc_centre.hpp"
+#include "word_reader.hpp"
+
+namespace pathxlat {
+
+namespace {
+
+// What a character does when it is met outside a word. Real words come first: their action is
+// where the value goes, so that most words need no dispatch at all.
+enum Action : uint8_t {
+    kRealX,
+    kRealY,
+    kRealZ,
+    kRealI,
+    kRealJ,
+    kRealK,
+    kRealQ,
+    kRealR,
+    kRealS,
+    kRealF,
+    kRealWords,  // actions below are not plain real words
+    kPass = kRealWords,
+    kPercent,
+    kSkipRest,  // "(" and "O": comment or program number
+    kSlash,
+    kSequence,  // N
+    kDH,
+    kG,
+    kM,
+    kT,
+};
+
+constexpr std::array<uint8_t, 256> kActions = [] {
+    std::array<uint8_t, 256> a{};
+    a.fill(kPass);
+    a['X'] = kRealX;
+    a['Y'] = kRealY;
+    a['Z'] = kRealZ;
+    a['I'] = kRealI;
+    a['J'] = kRealJ;
+    a['K'] = kRealK;
+    a['Q'] = kRealQ;
+    a['R'] = kRealR;
+    a['S'] = kRealS;
+    a['F'] = kRealF;
+    a['%'] = kPercent;
+    a['('] = kSkipRest;
+    a['O'] = kSkipRest;
+    a['/'] = kSlash;
+    a['N'] = kSequence;
+    a['D'] = kDH;
+    a['H'] = kDH;
+    a['G'] = kG;
+    a['M'] = kM;
+    a['T'] = kT;
+    return a;
+}();
+
+// The arc form a real word sets (values of Translator::ArcForm): R the radius, I, J and K the
+// centre; 0 leaves it.
+constexpr std::array<uint8_t, kRealWords> kArcFormOf = [] {
+    std::array<uint8_t, kRealWords> forms{};
+    forms[kRealR] = 1;
+    forms[kRealI] = forms[kRealJ] = forms[kRealK] = 2;
+    return forms;
+}();
+
+constexpr double kDrillClearance = 1.0;
+
+std::size_t realWord(const char* p, std::size_t i, std::size_t n, double& value) {
+    return detail::readWord<false>(p, i + 1, n, value);
+}
+
+std::size_t intWord(const char* p, std::size_t i, std::size_t n, uint8_t& value) {
+    return detail::readWord<true>(p, i + 1, n, value);
+}
+
+uint8_t axisMask(const char* p, std::size_t n) {
+    uint8_t mask = 0;
+    if (std::memchr(p, 'X', n)) mask |= 1;
+    if (std::memchr(p, 'Y', n)) mask |= 2;
+    if (std::memchr(p, 'Z', n)) mask |= 4;
+    return mask;
+}
+
+}  // namespace
+
+Translator::Translator(Options options) : options_(options) { real_[kS] = 1000.0; }
+
+ModalState Translator::state() const {
+    ModalState s;
+    s.line = line_;
+    s.x = real_[kX];
+    s.y = real_[kY];
+    s.z = real_[kZ];
+    s.motionMode = motionMode_;
+    s.plane = plane_;
+    s.absolute = absolute_;
+    s.lengthCompensation = lengthCompensation_;
+    s.drillingCycle = drillingCycle_;
+    s.returnMode = returnMode_;
+    s.s = real_[kS];
+    s.t = t_;
+    s.dh = dh_;
+    s.f = real_[kF];
+    s.q = real_[kQ];
+    s.r = real_[kR];
+    s.holeBottom = real_[kHoleBottom];
+    return s;
+}
+
+void Translator::reset() { *this = Translator(options_); }
+
+bool Translator::translateLine(std::string_view text, RecordSink& sink) {
+    if (stopped_) return false;
+    if (const auto lf = text.find('\n'); lf != std::string_view::npos) text = text.substr(0, lf);
+    return translateWholeLine(text, sink, false);
+}
+
+bool Translator::translateWholeLine(std::string_view text, RecordSink& sink, bool padded) {
+    if (stopped_) return false;
+    sink_ = &sink;
+    line_ = static_cast<int32_t>(static_cast<uint32_t>(line_) + 1U);
+    motionAllowed_ = true;
+    real_[kI] = real_[kJ] = real_[kK] = 0.0;
+    arcForm_ = ArcForm::kNone;
+    const std::size_t n = text.size();
+    if (padded) {
+        examine(text.data(), n);
+    } else {
+        if (lineText_.size() < n + detail::kLinePadding) lineText_.resize(n + detail::kLinePadding);
+        std::memcpy(lineText_.data(), text.data(), n);
+        std::memset(lineText_.data() + n, ' ', detail::kLinePadding);
+        examine(lineText_.data(), n);
+    }
+    if (!stopped_) finishLine();
+    sink_ = nullptr;
+    return !stopped_;
+}
+
+void Translator::examine(const char* p, std::size_t n) {
+    // A real word's action is its index into real_.
+    static_assert(+kRealX == +kX && +kRealY == +kY && +kRealZ == +kZ && +kRealI == +kI &&
+                  +kRealJ == +kJ && +kRealK == +kK && +kRealQ == +kQ && +kRealR == +kR &&
+                  +kRealS == +kS && +kRealF == +kF);
+    std::size_t i = 0;
+    while (i < n && motionAllowed_ && !stopped_) {
+        const auto c = static_cast<unsigned char>(p[i]);
+        if (c == ' ') {  // the usual gap between words, kept off the dispatch below
+            ++i;
+            continue;
+        }
+        const uint8_t action = kActions[c];
+        if (action < kRealWords) {
+            i = detail::readWord<false>(p, i + 1, n, real_[realTarget_[action]]);
+            const auto form = static_cast<ArcForm>(kArcFormOf[action]);
+            arcForm_ = form != ArcForm::kNone ? form : arcForm_;
+            if (action == kRealF) {
+                command_.value[0] = real_[kF];
+                emitCommand(code::kFeedRate);
+            }
+            continue;
+        }
+        // G and N words begin most lines: tested one by one, they are predicted far better than
+        // through the jump table of a switch.
+        if (action == kG) {
+            i = gWord(p, i, n);
+            continue;
+        }
+        if (action == kSequence) {
+            i += 1 + detail::swar::digitRun(p + i + 1);  // the usual sequence number at once
+            while (i < n && !detail::isLetter(static_cast<unsigned char>(p[i]))) ++i;
+            continue;
+        }
+        switch (action) {
+            case kPercent:
+                if (!firstPercentSeen_) {
+                    firstPercentSeen_ = true;
+                    emitCommand(code::kProgramStart);
+                }
+                motionAllowed_ = false;
+                break;
+            case kSkipRest:
+                motionAllowed_ = false;
+                break;
+            case kSlash:
+                if (options_.blockDelete) motionAllowed_ = false;
+                else ++i;
+                break;
+            case kDH:
+                i = intWord(p, i, n, dh_);
+                break;
+            case kM:
+                i = mWord(p, i, n);
+                break;
+            case kT:
+                i = intWord(p, i, n, t_);
+                break;
+            default:  // kPass
+                ++i;
+                break;
+        }
+    }
+}
+
+std::size_t Translator::gWord(const char* p, std::size_t i, std::size_t n) {
+    i = intWord(p, i, n, gm_);
+    const int g = gm_;
+    switch (g) {
+        case 0:
+        case 1:
+        case 2:
+        case 3:
+            motionMode_ = static_cast<uint8_t>(g);
+            break;
+        case 4: {
+            // Dwell: its time is the next X or P word; such an X is no coordinate.
+            std::size_t j = i;
+            while (j < n && p[j] != 'X' && p[j] != 'P') ++j;
+            if (j == n) return n;  // nothing to dwell on: the rest of the line is ignored
+            i = realWord(p, j, n, dwell_);
+            command_.value[0] = dwell_;
+            emitCommand(code::kDwell);
+            break;
+        }
+        case 17:
+        case 18:
+        case 19:
+            emitCommand(static_cast<int16_t>(g));
+            plane_ = static_cast<uint8_t>(g);
+            break;
+        case 22:
+        case 68:
+            motionAllowed_ = false;
+            break;
+        case 28:
+            pendingReference_ = true;
+            referenceMask_ = axisMask(p, n);
+            break;
+        case 43:
+        case 44:
+            lengthCompensation_ = static_cast<uint8_t>(g);
+            pendingCompensation_ = static_cast<int16_t>(g);
+            break;
+        case 49:
+            if (lengthCompensation_ != 49) {
+                lengthCompensation_ = 49;
+                pendingCompensation_ = code::kLengthCancel;
+            }
+            break;
+        case 54:
+        case 55:
+        case 56:
+        case 57:
+        case 58:
+        case 59:
+            pendingWorkOffset_ = static_cast<int16_t>(g);
+            break;
+        case 73:
+        case 81:
+        case 83:
+            drillingCycle_ = static_cast<uint8_t>(g);
+            realTarget_[kZ] = kHoleBottom;
+            break;
+        case 80:
+            drillingCycle_ = 0;
+            realTarget_[kZ] = kZ;
+            break;
+        case 90:
+            absolute_ = true;
+            break;
+        case 91:
+            absolute_ = false;
+            break;
+        case 98:
+        case 99:
+            returnMode_ = static_cast<uint8_t>(g);
+            break;
+        default:
+            break;
+    }
+    return i;
+}
+
+std::size_t Translator::mWord(const char* p, std::size_t i, std::size_t n) {
+    i = intWord(p, i, n, gm_);
+    switch (gm_) {
+        case 0:
+        case 1:
+        case 5:
+        case 7:
+        case 8:
+        case 9:
+            command_.value[0] = gm_;
+            emitCommand(code::kMFunction);
+            break;
+        case 2:
+        case 30:
+            emitCommand(code::kProgramEnd);
+            break;
+        case 3:
+        case 6:
+            pendingM_ = gm_;
+            break;
+        default:
+            break;
+    }
+    return i;
+}
+
+void Translator::finishLine() {
+    if (pendingM_ != 0) {
+        command_.value[0] = pendingM_;
+        command_.value[1] = pendingM_ == 3 ? real_[kS] : static_cast<double>(t_);
+        pendingM_ = 0;
+        if (!emitCommand(code::kMFunction)) return;
+    }
+    if (pendingWorkOffset_ != 0) {
+        command_.value[0] = real_[kX];
+        command_.value[1] = real_[kY];
+        command_.value[2] = real_[kZ];
+        const int16_t offset = std::exchange(pendingWorkOffset_, int16_t{0});
+        motionAllowed_ = false;
+        if (!emitCommand(offset)) return;
+    }
+    if (pendingReference_) {
+        command_.value[0] = real_[kX];
+        command_.value[1] = real_[kY];
+        command_.value[2] = real_[kZ];
+        command_.value[3] = referenceMask_;
+        command_.value[4] = absolute_ ? 1.0 : 0.0;
+        pendingReference_ = false;
+        lengthCompensation_ = 49;
+        motionAllowed_ = false;
+        if (!emitCommand(code::kReferenceReturn)) return;
+    }
+    if (pendingCompensation_ != 0) {
+        command_.value[0] = dh_;
+        const int16_t compensation = std::exchange(pendingCompensation_, int16_t{0});
+        lengthCompensation_ = static_cast<uint8_t>(compensation);
+        if (!emitCommand(compensation)) return;
+    }
+    if (motionAllowed_) {
+        if (drillingCycle_ != 0) drill();
+        else writeMotion();
+    }
+    prevX_ = real_[kX];
+    prevY_ = real_[kY];
+    prevZ_ = real_[kZ];
+}
+
+void Translator::writeMotion() {
+    const double x = real_[kX], y = real_[kY], z = real_[kZ];
+    double ci = real_[kI], cj = real_[kJ], ck = real_[kK];
+    if (motionMode_ <= 1) {
+        if (x == prevX_ && y == prevY_ && z == prevZ_) return;
+    } else if (arcForm_ == ArcForm::kRadius) {
+        const double r = motionMode_ == 2 ? real_[kR] : -real_[kR];
+        if (plane_ == 17) CalcArcCentre(prevX_, prevY_, x, y, r, ci, cj);
+        else if (plane_ == 18) CalcArcCentre(prevZ_, prevX_, z, x, r, ck, ci);
+        else CalcArcCentre(prevY_, prevZ_, y, z, r, cj, ck);
+    } else if (arcForm_ == ArcForm::kCentre) {
+        ci += prevX_;
+        cj += prevY_;
+        ck += prevZ_;
+    } else {
+        return;  // an arc needs a radius or a centre
+    }
+    motion_.line = line_;
+    motion_.code = motionMode_;
+    motion_.value = {x, y, z, ci, cj, ck};
+    if (!sink_->put(motion_)) stopped_ = true;
+}
+
+bool Translator::emitCommand(int16_t recordCode) {
+    if (stopped_) return false;
+    command_.line = line_;
+    command_.code = recordCode;
+    if (!sink_->put(command_)) stopped_ = true;
+    return !stopped_;
+}
+
+bool Translator::emitStep(int16_t recordCode, double toZ) {
+    command_.value[0] = real_[kX];
+    command_.value[1] = real_[kY];
+    command_.value[2] = toZ;
+    return emitCommand(recordCode);
+}
+
+void Translator::drill() {
+    const double r = real_[kR];
+    const double q = real_[kQ];
+    const double bottom = real_[kHoleBottom];
+    const bool g83 = drillingCycle_ == 83;
+
+    // Pecks need a positive Q and a count that ends; otherwise the hole is drilled in one feed.
+    int pecks = 0;
+    bool pecking = drillingCycle_ != 81 && q > 0;
+    if (pecking) {
+        for (double z = r - q; z > bottom; z -= q) {
+            if (++pecks > PATHXLAT_MAX_PECKS) {
+                pecking = false;
+                break;
+            }
+        }
+    }
+
+    if ((real_[kX] != prevX_ || real_[kY] != prevY_) && !emitStep(code::kRapid, prevZ_)) return;
+    if (prevZ_ != r && !emitStep(code::kRapid, r)) return;
+    if (pecking) {
+        double z = r - q;
+        for (int pass = 0; pass < pecks; ++pass, z -= q) {
+            if (g83 && !emitStep(code::kRapid, z + q + kDrillClearance)) return;
+            if (!emitStep(code::kFeed, z)) return;
+            if (!emitStep(code::kRapid, g83 ? r : z + kDrillClearance)) return;
+        }
+        if (g83 && !emitStep(code::kRapid, z + q + kDrillClearance)) return;
+    }
+    if (!emitStep(code::kFeed, bottom)) return;
+    const double returnLevel = returnMode_ == 99 ? r : prevZ_;
+    if (!emitStep(code::kRapid, returnLevel)) return;
+    real_[kZ] = returnLevel;
+}
+
+}  // namespace pathxlat

@@ -1,0 +1,36 @@
+// A file descriptor closed on scope exit. Internal to the translator.
+#pragma once
+
+#include <filesystem>
+#include <utility>
+
+namespace pathxlat::detail {
+
+class UniqueFd {
+public:
+    UniqueFd() = default;
+    explicit UniqueFd(int fd) : fd_(fd) {}
+    UniqueFd(UniqueFd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    UniqueFd& operator=(UniqueFd&& other) noexcept {
+        if (this != &other) {
+            reset();
+            fd_ = std::exchange(other.fd_, -1);
+        }
+        return *this;
+    }
+    ~UniqueFd() { reset(); }
+
+    int get() const { return fd_; }
+    explicit operator bool() const { return fd_ >= 0; }
+    int release() { return std::exchange(fd_, -1); }
+    // Closes; false when the close reported an error.
+    bool reset();
+
+private:
+    int fd_ = -1;
+};
+
+// Opens an existing file that is not a directory for reading.
+UniqueFd openForReading(const std::filesystem::path& path);
+
+}  // namespace pathxlat::detail

@@ -1,0 +1,203 @@
+// Reading the number after a word letter. Internal to the translator.
+//
+// After the letter, blanks are skipped; the word then runs to a blank, comma, semicolon,
+// letter or the line end. Its digits and decimal points are collected, at most kWordChars of
+// them (the rest of the word is passed over); a minus sign anywhere makes it negative; every
+// other character is passed over. A real word is the leading decimal number of the collected
+// text, as the C library reads it ("1.2.3" is 1.2); an integer word is its digits before any
+// point, modulo 256. A word without a collected digit leaves its value alone.
+#pragma once
+
+#include <array>
+#include <bit>
+#include <charconv>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "pathxlat.h"
+
+namespace pathxlat::detail {
+
+inline constexpr std::size_t kWordChars = PATHXLAT_WORD_DIGITS;
+
+// The common shapes of a word are read eight characters at a time: a byte loop mispredicts a
+// branch at every change between digits, point and word end, and that cost dominated
+// translation. So a line is examined where kLinePadding characters after it can be read and
+// the first of them ends a word as the line end does (a line feed or a blank): then no
+// shortcut reads past the line's last word, and the padding changes no result.
+inline constexpr std::size_t kLinePadding = 16;
+
+inline constexpr std::array<bool, 256> kEndsWord = [] {
+    std::array<bool, 256> ends{};
+    for (int c = 'A'; c <= 'Z'; ++c) ends[c] = true;
+    for (int c = 'a'; c <= 'z'; ++c) ends[c] = true;
+    ends[' '] = ends[','] = ends[';'] = ends['\n'] = true;
+    return ends;
+}();
+
+inline bool isLetter(unsigned char c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; }
+
+inline constexpr double kPowersOf10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,
+                                         1e7,  1e8,  1e9,  1e10, 1e11, 1e12, 1e13,
+                                         1e14, 1e15, 1e16, 1e17, 1e18, 1e19};
+
+[[gnu::noinline]] inline double longDecimalValue(uint64_t mantissa, unsigned fraction) {
+    char text[32];
+    char* end = std::to_chars(text, text + 20, mantissa).ptr;
+    *end++ = 'e';
+    *end++ = '-';
+    end = std::to_chars(end, text + sizeof text, fraction).ptr;
+    double value = 0.0;
+    std::from_chars(text, end, value);
+    return value;
+}
+
+// mantissa * 10^-fraction, rounded as a full decimal conversion rounds; 19 digits fit.
+inline double decimalValue(uint64_t mantissa, unsigned fraction) {
+    // Both operands exact, so the one division rounds correctly.
+    if (mantissa <= (uint64_t{1} << 53)) return static_cast<double>(mantissa) / kPowersOf10[fraction];
+    return longDecimalValue(mantissa, fraction);
+}
+
+namespace swar {
+
+inline constexpr uint64_t kOnes = 0x0101010101010101;
+inline constexpr std::size_t kNoShortcut = ~std::size_t{0};
+
+// Eight characters from q (reaching into the padding at most), the first in the low byte.
+inline uint64_t load8(const char* q) {
+    uint64_t w;
+    std::memcpy(&w, q, 8);
+    if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);
+    return w;
+}
+
+inline unsigned leadingDigits(uint64_t w) {
+    const uint64_t high = 0xF0 * kOnes;
+    // A carry out of a non-digit byte can only disturb the bytes after it.
+    const uint64_t notDigit = ((w & high) ^ (0x30 * kOnes)) | (((w + 0x06 * kOnes) & high) ^ (0x30 * kOnes));
+    return notDigit == 0 ? 8 : static_cast<unsigned>(std::countr_zero(notDigit)) / 8;
+}
+
+// The value of the first k (1..8) characters of w, all digits.
+inline uint64_t digitsValue(uint64_t w, unsigned k) {
+    const unsigned pad = 8 - k;
+    w = pad == 0 ? w : (w << (8 * pad)) | ((0x30 * kOnes) >> (8 * k));  // leading '0's
+    w -= 0x30 * kOnes;
+    w = (w * 10) + (w >> 8);
+    w = (((w & 0x000000FF000000FF) * (100 + (1000000ULL << 32))) +
+         (((w >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32)))) >> 32;
+    return w;
+}
+
+inline unsigned char byteAt(uint64_t w, unsigned k) { return static_cast<unsigned char>(w >> (8 * k)); }
+
+inline constexpr uint64_t kPowers[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+
+// [-]digits[.digits], at most 7 digits on either side. Returns the index of the character
+// that ended the word, or kNoShortcut when the word has another shape.
+inline std::size_t readReal(const char* p, std::size_t i, double& value) {
+    const char* q = p + i;
+    const bool negative = *q == '-';
+    q += negative;
+    const uint64_t w1 = load8(q);
+    const unsigned whole = leadingDigits(w1);
+    if (whole == 8) return kNoShortcut;
+    uint64_t mantissa = whole ? digitsValue(w1, whole) : 0;
+    unsigned fraction = 0;
+    q += whole;
+    unsigned char next = byteAt(w1, whole);
+    if (next == '.') {
+        ++q;
+        const uint64_t w2 = load8(q);
+        fraction = leadingDigits(w2);
+        if (fraction == 8) return kNoShortcut;
+        if (fraction) mantissa = mantissa * kPowers[fraction] + digitsValue(w2, fraction);
+        q += fraction;
+        next = byteAt(w2, fraction);
+    }
+    if (whole + fraction == 0 || !kEndsWord[next]) return kNoShortcut;
+    const double v = decimalValue(mantissa, fraction);
+    value = std::bit_cast<double>(std::bit_cast<uint64_t>(v) ^ (uint64_t{negative} << 63));
+    return static_cast<std::size_t>(q - p);
+}
+
+// 1 to 7 digits.
+template <typename T>
+std::size_t readInteger(const char* p, std::size_t i, T& value) {
+    const uint64_t w = load8(p + i);
+    const unsigned digits = leadingDigits(w);
+    if (digits == 0 || digits == 8 || !kEndsWord[byteAt(w, digits)]) return kNoShortcut;
+    value = static_cast<T>(digitsValue(w, digits) & 0xFF);
+    return i + digits;
+}
+
+// The number of digits from q on.
+inline std::size_t digitRun(const char* q) {
+    std::size_t run = 0;
+    unsigned k;
+    while ((k = leadingDigits(load8(q + run))) == 8) run += 8;  // the padding ends the run
+    return run + k;
+}
+
+}  // namespace swar
+
+// The word character by character, from its first character after the blanks.
+template <bool Integer, typename T>
+[[gnu::noinline]] std::size_t readWordSlowly(const char* p, std::size_t i, std::size_t n, T& value) {
+    uint64_t mantissa = 0;  // real: digits of the leading number
+    unsigned whole = 0;     // integer: digits before the point, modulo 256
+    unsigned fraction = 0;
+    std::size_t collected = 0;
+    bool digit = false, point = false, ended = false, negative = false;
+    for (; i < n; ++i) {
+        const auto c = static_cast<unsigned char>(p[i]);
+        const unsigned d = c - unsigned{'0'};
+        if (d <= 9) {
+            if (collected < kWordChars) {
+                ++collected;
+                digit = true;
+                if constexpr (Integer) {
+                    if (!point) whole = (whole * 10 + d) & 0xFF;
+                } else if (!ended) {
+                    mantissa = mantissa * 10 + d;
+                    fraction += point;
+                }
+            }
+        } else if (kEndsWord[c]) {
+            break;
+        } else if (c == '.') {
+            if (collected < kWordChars) {
+                ++collected;
+                ended = ended || point;  // a second point ends the number
+                point = true;
+            }
+        } else if (c == '-') {
+            negative = true;
+        }
+    }
+    if (digit) {
+        if constexpr (Integer) {
+            value = static_cast<T>(whole);
+        } else {
+            const double v = decimalValue(mantissa, fraction);
+            value = negative ? -v : v;
+        }
+    }
+    return i;
+}
+
+// i is the index just after the word's letter; p[n] ends a word and kLinePadding characters
+// after the line can be read. Returns the index of the character that ended the word (n at
+// the line end).
+template <bool Integer, typename T>
+[[gnu::always_inline]] inline std::size_t readWord(const char* p, std::size_t i, std::size_t n, T& value) {
+    while (i < n && p[i] == ' ') ++i;
+    std::size_t shortcut;
+    if constexpr (Integer) shortcut = swar::readInteger(p, i, value);
+    else shortcut = swar::readReal(p, i, value);
+    return shortcut != swar::kNoShortcut ? shortcut : readWordSlowly<Integer>(p, i, n, value);
+}
+
+}  // namespace pathxlat::detail

@@ -1,0 +1,152 @@
+// The C++ interface: whole programs from text, streams and files, sinks, line handling.
+#include <sstream>
+#include <streambuf>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "line_reader.hpp"
+#include "translate_to_file.hpp"
+#include "pathxlat/translator.hpp"
+#include "pathxlat/record_file.hpp"
+#include "record_table.hpp"
+#include "temp_dir.hpp"
+
+namespace pathxlat::test {
+namespace {
+
+const char kProgram[] =
+    "%\r\n"
+    "N1 G90 G17 G54 X0 Y0 Z10\n"
+    "G43 H1 M06 T2\n"
+    "M03 S800\n"
+    "G01 X10 Y5 F200\n"
+    "G02 X20 Y5 R5\n"
+    "G99 G83 X30 Y30 Z-6 R1 Q2.5\n"
+    "X40\n"
+    "G80 G00 Z10\n"
+    "M30";
+
+TEST(Program, StreamAndTextGiveTheSameRecords) {
+    std::istringstream in(kProgram);
+    VectorSink sink;
+    EXPECT_EQ(translate(in, sink), Result::kOk);
+    EXPECT_EQ(sink.records, translateText(kProgram));
+    EXPECT_GT(sink.records.size(), 20u);
+}
+
+TEST(Program, LinesAreTheSameWhateverTheReadSize) {
+    const std::string text = std::string(kProgram) + "\r\n\n" + std::string(300, 'x') + "\r";
+    std::vector<std::string> expected;
+    {
+        detail::LineReader lines{std::string_view(text)};
+        std::string_view line;
+        while (lines.next(line) == detail::LineReader::Status::kLine) expected.emplace_back(line);
+    }
+    ASSERT_EQ(expected.size(), 12u);
+    EXPECT_EQ(expected[0], "%");
+    EXPECT_EQ(expected[11], std::string(300, 'x') + "\r");  // a CR without LF stays in the line
+    for (std::size_t chunk : {1, 2, 3, 7, 64}) {
+        std::istringstream in(text);
+        detail::IstreamSource bytes(in);
+        detail::LineReader lines(bytes, chunk);
+        std::vector<std::string> got;
+        std::string_view line;
+        while (lines.next(line) == detail::LineReader::Status::kLine) got.emplace_back(line);
+        EXPECT_EQ(got, expected) << "read size " << chunk;
+    }
+}
+
+TEST(Program, SinkCanStopTheTranslation) {
+    const std::size_t all = translateText(kProgram).size();
+    for (std::size_t keep : {std::size_t{1}, std::size_t{7}, all - 1}) {
+        std::size_t calls = 0;
+        CallbackSink sink([&](const CBlockRecord&) { return ++calls < keep; });
+        EXPECT_EQ(translate(std::string_view(kProgram), sink), Result::kStopped);
+        EXPECT_EQ(calls, keep);
+    }
+}
+
+// A stream whose data fails after its first line.
+class FailingBuffer : public std::streambuf {
+public:
+    FailingBuffer() { setg(text_, text_, text_ + sizeof text_ - 1); }
+
+protected:
+    int_type underflow() override { throw std::runtime_error("device gone"); }
+
+private:
+    char text_[11] = "G01 X5 F3\n";
+};
+
+TEST(Program, StreamReadErrorKeepsTheRecordsBeforeIt) {
+    FailingBuffer buffer;
+    std::istream in(&buffer);
+    VectorSink sink;
+    EXPECT_EQ(translate(in, sink), Result::kReadError);
+    EXPECT_EQ(sink.records, (Table{{1, 101, {3, 0, 0, 0, 0, 0}}, {1, 1, {5, 0, 0, 0, 0, 0}}}));
+}
+
+// Gives its text, then fails.
+class BrokenSource final : public detail::ByteSource {
+public:
+    explicit BrokenSource(std::string text) : text_(std::move(text)) {}
+    std::ptrdiff_t read(char* buffer, std::size_t size) override {
+        if (text_.empty()) return -1;
+        const std::size_t n = std::min(size, text_.size());
+        text_.copy(buffer, n);
+        text_.erase(0, n);
+        return static_cast<std::ptrdiff_t>(n);
+    }
+
+private:
+    std::string text_;
+};
+
+TEST(Program, FileKeepsTheRecordsMadeBeforeAReadError) {
+    TempDir dir;
+    BrokenSource source("G01 X5 F3\nG01 X");
+    EXPECT_EQ(detail::translateToFile(source, dir.path() / "out.blk", Options{}), Result::kReadError);
+    std::vector<CBlockRecord> records;
+    std::size_t trailing = 1;
+    EXPECT_EQ(readRecordFile(dir.path() / "out.blk", records, &trailing), Result::kOk);
+    EXPECT_EQ(trailing, 0u);
+    EXPECT_EQ(records, (Table{{1, 101, {3, 0, 0, 0, 0, 0}}, {1, 1, {5, 0, 0, 0, 0, 0}}}));
+}
+
+TEST(Program, MissingFileCannotBeOpened) {
+    VectorSink sink;
+    EXPECT_EQ(translateFile("/nonexistent/program.nc", sink), Result::kCannotOpen);
+}
+
+TEST(Translator, KeepsModalStateBetweenLines) {
+    Translator translator;
+    VectorSink sink;
+    EXPECT_TRUE(translator.translateLine("G99 G81 X1 Y2 Z-3 R4 Q5 F6 S7 T8 H9", sink));
+    EXPECT_TRUE(translator.translateLine("G91 G19 G02 G43\nX99", sink));  // nothing after the LF
+    const ModalState& s = translator.state();
+    EXPECT_EQ(s.line, 2);
+    EXPECT_EQ(s.x, 1.0);
+    EXPECT_EQ(s.y, 2.0);
+    EXPECT_EQ(s.z, 4.0);  // the cycle's return level
+    EXPECT_EQ(s.motionMode, 2);
+    EXPECT_EQ(s.plane, 19);
+    EXPECT_FALSE(s.absolute);
+    EXPECT_EQ(s.lengthCompensation, 43);
+    EXPECT_EQ(s.drillingCycle, 81);
+    EXPECT_EQ(s.returnMode, 99);
+    EXPECT_EQ(s.holeBottom, -3.0);
+    EXPECT_EQ(s.q, 5.0);
+    EXPECT_EQ(s.f, 6.0);
+    EXPECT_EQ(s.s, 7.0);
+    EXPECT_EQ(s.t, 8);
+    EXPECT_EQ(s.dh, 9);
+
+    translator.reset();
+    EXPECT_EQ(translator.state().line, 0);
+    EXPECT_EQ(translator.state().z, 0.0);
+}
+
+}  // namespace
+}  // namespace pathxlat::test

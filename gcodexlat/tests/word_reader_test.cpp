@@ -1,0 +1,65 @@
+// The eight-at-a-time shortcuts of the word reader against its character loop.
+#include <algorithm>
+#include <bit>
+#include <random>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "word_reader.hpp"
+
+namespace pathxlat::detail {
+namespace {
+
+// Words from the characters that matter to the reader, then what may follow a word.
+std::string randomWord(std::mt19937& random) {
+    static const char kInside[] = "0123456789000000000....--+x(";
+    static const char* const kEnds[] = {"", " ", ",", ";", "X", "a", " Y1"};
+    std::string word;
+    const int length = std::uniform_int_distribution<int>(0, 24)(random);
+    for (int k = 0; k < length; ++k)
+        word += kInside[std::uniform_int_distribution<std::size_t>(0, sizeof kInside - 2)(random)];
+    return word + kEnds[std::uniform_int_distribution<std::size_t>(0, 6)(random)];
+}
+
+TEST(WordReader, ShortcutsAgreeWithTheCharacterLoop) {
+    std::mt19937 random(6101);
+    for (int round = 0; round < 200000; ++round) {
+        std::string line = randomWord(random);
+        const std::size_t n = line.size();
+        line.append(kLinePadding, ' ');
+        const char* p = line.data();
+        const std::size_t first = std::min(line.find_first_not_of(' '), n);  // where the loop starts
+
+        double fast = -7.5, slow = -7.5;
+        EXPECT_EQ(readWord<false>(p, 0, n, fast), readWordSlowly<false>(p, first, n, slow)) << line;
+        EXPECT_EQ(std::bit_cast<uint64_t>(fast), std::bit_cast<uint64_t>(slow)) << line;
+
+        uint8_t fastInt = 77, slowInt = 77;
+        EXPECT_EQ(readWord<true>(p, 0, n, fastInt), readWordSlowly<true>(p, first, n, slowInt)) << line;
+        EXPECT_EQ(fastInt, slowInt) << line;
+        if (HasFailure()) break;
+    }
+}
+
+TEST(WordReader, ReadsAsTheCLibraryDoes) {
+    struct Case {
+        const char* word;
+        double value;
+    } const cases[] = {
+        {"123.456", 123.456},   {"-0.001", -0.001},   {".5", 0.5},        {"5.", 5.0},
+        {"1.2.3", 1.2},         {"..5", 0.0},         {"0.1", 0.1},       {"9007199254740993", 9007199254740992.0},
+        {"12345678.12345678", 12345678.12345678}, {"00000000000000000001", 0.0},
+    };
+    for (const Case& c : cases) {
+        std::string line = c.word;
+        const std::size_t n = line.size();
+        line.append(kLinePadding, ' ');
+        double value = -1;
+        readWord<false>(line.data(), 0, n, value);
+        EXPECT_EQ(value, c.value) << c.word;
+    }
+}
+
+}  // namespace
+}  // namespace pathxlat::detail
