@@ -1,0 +1,70 @@
+#include "Forms.h"
+
+#include "UnitAbout.h"
+#include "UnitAxis.h"
+#include "UnitBase.h"
+#include "UnitCord.h"
+#include "UnitGirlShow.h"
+#include "UnitIO.h"
+#include "UnitIni.h"
+#include "UnitInputDlg.h"
+#include "UnitLandScape.h"
+#include "UnitMain.h"
+#include "UnitOption.h"
+#include "UnitPID.h"
+#include "UnitPIDWarning.h"
+#include "UnitTable.h"
+
+// Members are destroyed in reverse order: the main window, created first, goes last.
+struct WorkbenchApp::Owned {
+    std::unique_ptr<TMainForm> MainForm;
+    std::unique_ptr<TAxisForm> AxisForm;
+    std::unique_ptr<TCordForm> CordForm;
+    std::unique_ptr<TIoForm> IoForm;
+    std::unique_ptr<TBaseForm> BaseForm;
+    std::unique_ptr<TOptionForm> OptionForm;
+    std::unique_ptr<TAboutForm> AboutForm;
+    std::unique_ptr<TGirlForm> GirlForm;
+    std::unique_ptr<TInputDlgForm> InputDlgForm;
+    std::unique_ptr<TIniForm> IniForm;
+    std::unique_ptr<TLandScapeForm> LandScapeForm;
+    std::unique_ptr<TTableForm> TableForm;
+    std::unique_ptr<TPIDForm> PIDForm;
+    std::unique_ptr<TPIDWarningForm> PIDWarningForm;
+};
+
+WorkbenchApp::WorkbenchApp(qvcmd::Edition edition, WorkbenchDialogs& dialogs, std::string programDir)
+    : dialogs(dialogs), programDir(std::move(programDir)), owned_(std::make_unique<Owned>()) {
+    wb.edition = edition;
+}
+
+WorkbenchApp::~WorkbenchApp() = default;
+
+namespace {
+
+template <typename Form, typename... Args>
+Form* Create(std::unique_ptr<Form>& owner, Args&&... args) {
+    owner = std::make_unique<Form>(std::forward<Args>(args)...);
+    return owner.get();
+}
+
+} // namespace
+
+void WorkbenchApp::CreateForms() {
+    Owned& o = *owned_;
+    forms.MainForm = Create(o.MainForm, *this);
+    forms.AxisForm = Create(o.AxisForm);
+    forms.CordForm = Create(o.CordForm);
+    forms.IoForm = Create(o.IoForm);
+    forms.BaseForm = Create(o.BaseForm);
+    forms.OptionForm = Create(o.OptionForm, wb);
+    forms.AboutForm = Create(o.AboutForm, dialogs, forms);
+    forms.GirlForm = Create(o.GirlForm);
+    forms.InputDlgForm = Create(o.InputDlgForm);
+    forms.IniForm = Create(o.IniForm);
+    forms.LandScapeForm = Create(o.LandScapeForm);
+    forms.TableForm = Create(o.TableForm, wb);
+    forms.PIDForm = Create(o.PIDForm);
+    forms.PIDWarningForm = Create(o.PIDWarningForm);
+    forms.MainForm->ConnectForms();
+}

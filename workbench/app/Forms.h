@@ -1,0 +1,63 @@
+#pragma once
+// Every window of the workbench, created once in a fixed order when the program starts and
+// destroyed when it ends. The windows reach each other through Forms.
+#include "qvcmd/edition.h"
+#include "qvcmd/settings.h"
+
+#include <memory>
+#include <string>
+
+class TAboutForm;
+class TAxisForm;
+class TBaseForm;
+class TCordForm;
+class TGirlForm;
+class TIniForm;
+class TInputDlgForm;
+class TIoForm;
+class TLandScapeForm;
+class TMainForm;
+class TOptionForm;
+class TPIDForm;
+class TPIDWarningForm;
+class TTableForm;
+class WorkbenchDialogs;
+
+struct Forms {
+    TMainForm* MainForm = nullptr;
+    TAxisForm* AxisForm = nullptr;
+    TCordForm* CordForm = nullptr;
+    TIoForm* IoForm = nullptr;
+    TBaseForm* BaseForm = nullptr;
+    TOptionForm* OptionForm = nullptr;
+    TAboutForm* AboutForm = nullptr;
+    TGirlForm* GirlForm = nullptr;
+    TInputDlgForm* InputDlgForm = nullptr;
+    TIniForm* IniForm = nullptr;
+    TLandScapeForm* LandScapeForm = nullptr;
+    TTableForm* TableForm = nullptr;
+    TPIDForm* PIDForm = nullptr;
+    TPIDWarningForm* PIDWarningForm = nullptr;
+};
+
+// The program: its records and state, its dialog service and its windows.
+class WorkbenchApp {
+public:
+    // programDir: where QVCmd.ini and XYTable.ini lie (the executable's directory).
+    WorkbenchApp(qvcmd::Edition edition, WorkbenchDialogs& dialogs, std::string programDir);
+    ~WorkbenchApp();
+    WorkbenchApp(const WorkbenchApp&) = delete;
+    WorkbenchApp& operator=(const WorkbenchApp&) = delete;
+
+    // Creates the windows in their order; the main window first, which loads the settings.
+    void CreateForms();
+
+    qvcmd::Workbench wb;
+    WorkbenchDialogs& dialogs;
+    const std::string programDir;
+    Forms forms;
+
+private:
+    struct Owned;
+    std::unique_ptr<Owned> owned_;
+};

@@ -1,0 +1,48 @@
+#include "MainStatusBar.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QTime>
+
+MainStatusBar::MainStatusBar(QWidget* parent) : QStatusBar(parent), gauge_(new QProgressBar(this)) {
+    setObjectName("StatusBar1");
+    setSizeGripEnabled(false);
+    gauge_->setObjectName("Gauge");
+    gauge_->setRange(0, 100);
+    gauge_->setValue(0);
+    gauge_->setAlignment(Qt::AlignCenter);
+    gauge_->setFixedWidth(120);
+    addWidget(gauge_);
+    static constexpr int kWidths[PanelCount] = {120, 200, 120, 120, 34, 75, 75, 50};
+    for (int i = MessagePanel; i < PanelCount; ++i) {
+        auto* label = new QLabel(this);
+        label->setObjectName(QStringLiteral("Panel%1").arg(i));
+        label->setFrameShape(QFrame::Panel);
+        label->setFrameShadow(QFrame::Sunken);
+        if (i == NumLockPanel)
+            label->setMinimumWidth(kWidths[i]);  // fits its text
+        else
+            label->setFixedWidth(kWidths[i]);
+        labels_[size_t(i)] = label;
+        addWidget(label);
+    }
+    labels_[NumLockPanel]->setText(QStringLiteral(" NUM "));
+    connect(&clock_, &QTimer::timeout, this, &MainStatusBar::ShowTime);
+    clock_.start(1000);
+    ShowTime();
+}
+
+void MainStatusBar::SetText(Panel panel, const QString& text) {
+    if (QLabel* label = labels_[size_t(panel)]) label->setText(text);
+}
+
+QString MainStatusBar::Text(Panel panel) const {
+    const QLabel* label = labels_[size_t(panel)];
+    return label ? label->text() : QString();
+}
+
+void MainStatusBar::SetGauge(int percent) { gauge_->setValue(percent); }
+
+int MainStatusBar::Gauge() const { return gauge_->value(); }
+
+void MainStatusBar::ShowTime() { SetText(ClockPanel, QTime::currentTime().toString(QStringLiteral("HH:mm"))); }

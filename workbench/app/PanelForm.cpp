@@ -1,0 +1,23 @@
+#include "PanelForm.h"
+
+#include <QHideEvent>
+
+PanelForm::PanelForm(const QString& objectName, const QString& caption, bool stayOnTop) {
+    setObjectName(objectName);
+    setWindowTitle(caption);
+    if (stayOnTop) setWindowFlag(Qt::WindowStaysOnTopHint);
+}
+
+void PanelForm::hideEvent(QHideEvent* event) {
+    QDialog::hideEvent(event);
+    if (!event->spontaneous()) emit Closed();
+}
+
+void PlaceByScreenWidth(QWidget& panel, int screenWidth) {
+    if (screenWidth < 800)
+        panel.move(0, 0);
+    else if (screenWidth == 800)
+        panel.move(0, 70);
+    else if (screenWidth >= 1024)
+        panel.move(100, 145);
+}

@@ -1,0 +1,23 @@
+#pragma once
+// A window of the workbench created once at start and shown and hidden by the main window:
+// the control panels, the option dialog and the other tool windows. It tells the main window
+// when it closes, so that the toolbar item that opened it is released.
+#include <QDialog>
+
+class PanelForm : public QDialog {
+    Q_OBJECT
+public:
+    // stayOnTop: the panels that float over the documents.
+    PanelForm(const QString& objectName, const QString& caption, bool stayOnTop);
+
+signals:
+    void Closed();
+
+protected:
+    // Closing, Escape and a hide in code all end here.
+    void hideEvent(QHideEvent* event) override;
+};
+
+// Places a panel by the screen width measured at start: below 800 pixels at (0, 0), exactly
+// 800 at (0, 70), 1024 or more at (100, 145); other widths leave it where it was.
+void PlaceByScreenWidth(QWidget& panel, int screenWidth);

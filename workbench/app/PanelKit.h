@@ -1,0 +1,54 @@
+#pragma once
+// What every control panel uses: readers of number fields, range checks, and the recorders
+// that report one library call in the status bar, show an error box when it failed and
+// otherwise append it as a command line to the active document.
+#include <QCoreApplication>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+
+class QLineEdit;
+class MainStatusBar;
+class TMDIChild;
+class WorkbenchDialogs;
+
+class PanelKit {
+    Q_DECLARE_TR_FUNCTIONS(PanelKit)
+public:
+    // activeDocument: the document that recorded lines go to, or none.
+    PanelKit(WorkbenchDialogs& dialogs, MainStatusBar& statusBar, std::function<TMDIChild*()> activeDocument);
+
+    // The field's text as a number; on failure a message, the focus back to the field, false
+    // and the value unchanged.
+    bool ReadEditInt(QLineEdit* edit, int32_t& value);
+    bool ReadEditFloat(QLineEdit* edit, double& value);
+    // low <= value <= high, else a message naming the bounds.
+    bool CheckIntRange(int32_t low, int32_t high, int32_t value);
+    bool CheckFloatRange(double low, double high, double value);
+
+    void LogCall0(int16_t result, const char* name);
+    void LogCallInt(int16_t result, const char* name, int32_t value);
+    void LogCallReal(int16_t result, const char* name, double a);
+    void LogCallReal2(int16_t result, const char* name, double a, double b);
+    void LogCallReal3(int16_t result, const char* name, double a, double b, double c);
+    void LogCallReal4(int16_t result, const char* name, double a, double b, double c, double d);
+    void LogCallReal5(int16_t result, const char* name, double a, double b, double c, double d, double e);
+    void LogCallReal6(int16_t result, const char* name, double a, double b, double c, double d, double e, double f);
+    void LogCallIntReal5(int16_t result, const char* name, int32_t axis, double a, double b, double c, double d,
+                         double e);
+    // A read: the status text shows the value, the recorded line does not.
+    void LogCallGetInt(int16_t result, const char* name, int32_t value);
+
+    // A real as the recorders write it, which the interpreter reads back.
+    static QString FormatReal(double value);
+
+private:
+    template <typename T, typename Convert>
+    bool ReadEdit(QLineEdit* edit, T& value, Convert convert);
+    void Log(int16_t result, const char* name, const QStringList& args, const QString& readValue = {});
+
+    WorkbenchDialogs& dialogs_;
+    MainStatusBar& statusBar_;
+    std::function<TMDIChild*()> activeDocument_;
+};

@@ -1,0 +1,20 @@
+#pragma once
+// SIGTERM and SIGINT close the main window as the user would, so that the normal shutdown
+// runs (documents asked, start options written, card reset and closed).
+#include <QObject>
+
+#include <functional>
+
+class QSocketNotifier;
+
+class TerminationSignal : public QObject {
+    Q_OBJECT
+public:
+    // onSignal runs in the event loop, never inside the signal handler.
+    explicit TerminationSignal(std::function<void()> onSignal, QObject* parent = nullptr);
+    ~TerminationSignal() override;
+
+private:
+    std::function<void()> onSignal_;
+    QSocketNotifier* notifier_;
+};

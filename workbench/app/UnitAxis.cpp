@@ -1,0 +1,3 @@
+#include "UnitAxis.h"
+
+TAxisForm::TAxisForm() : PanelForm(QStringLiteral("AxisForm"), tr("Axis Control"), true) {}

@@ -1,0 +1,3 @@
+#include "UnitCord.h"
+
+TCordForm::TCordForm() : PanelForm(QStringLiteral("CordForm"), tr("Coordination Control"), true) {}

@@ -1,0 +1,3 @@
+#include "UnitIO.h"
+
+TIoForm::TIoForm() : PanelForm(QStringLiteral("IoForm"), tr("I/O control"), true) {}

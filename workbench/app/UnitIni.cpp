@@ -1,0 +1,3 @@
+#include "UnitIni.h"
+
+TIniForm::TIniForm() : PanelForm(QStringLiteral("IniForm"), QStringLiteral("XYTable.ini"), false) {}

@@ -1,0 +1,3 @@
+#include "UnitInputDlg.h"
+
+TInputDlgForm::TInputDlgForm() : PanelForm(QStringLiteral("InputDlgForm"), QStringLiteral("wait for define"), false) {}

@@ -1,0 +1,3 @@
+#include "UnitPID.h"
+
+TPIDForm::TPIDForm() : PanelForm(QStringLiteral("PIDForm"), QStringLiteral("PID Tuning Assistant"), false) {}

@@ -1,0 +1,3 @@
+#include "UnitPIDWarning.h"
+
+TPIDWarningForm::TPIDWarningForm() : PanelForm(QStringLiteral("PIDWarningForm"), QString::fromUtf8("提示"), false) {}

@@ -1,0 +1,28 @@
+#pragma once
+// The XY table window; its controls and runs come with its own work. It keeps the workbench
+// told whether it is open, which the panel commands refuse against.
+#include "PanelForm.h"
+
+#include "qvcmd/settings.h"
+
+class QPushButton;
+
+class TTableForm : public PanelForm {
+    Q_OBJECT
+public:
+    explicit TTableForm(qvcmd::Workbench& wb);
+
+    QPushButton* BT_Run() const { return BT_Run_; }
+
+public slots:
+    // Runs the G-code file of the window.
+    void BT_RunClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    qvcmd::Workbench& wb_;
+    QPushButton* BT_Run_;
+};

@@ -1,0 +1,174 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_CN">
+<context>
+    <name>CommandFileRun</name>
+    <message>
+        <source>   Now running line%1</source>
+        <translation>   正在执行第%1行</translation>
+    </message>
+    <message>
+        <source>Data type error in line %1, program stopped: %2</source>
+        <translation>第%1行数据类型不符，命令终止:%2</translation>
+    </message>
+    <message>
+        <source>Line %1 Command error. No such command</source>
+        <translation>第%1行没有该指令,指令错误</translation>
+    </message>
+    <message>
+        <source>Line %1 Command executing error:%2=%3</source>
+        <translation>第%1行命令执行错误:%2=%3</translation>
+    </message>
+    <message>
+        <source>Program running finished</source>
+        <translation>程序全部执行完毕</translation>
+    </message>
+    <message>
+        <source>Program stopped</source>
+        <translation>已经停止执行</translation>
+    </message>
+</context>
+<context>
+    <name>DocumentManager</name>
+    <message>
+        <source>The file %1 cannot be saved</source>
+        <translation>文件%1无法保存</translation>
+    </message>
+    <message>
+        <source>File %1 is changed, save or not?</source>
+        <translation>文件%1已经更改，是否保存？</translation>
+    </message>
+</context>
+<context>
+    <name>PanelKit</name>
+    <message>
+        <source>Please input correct number</source>
+        <translation>请输入正确数字</translation>
+    </message>
+    <message>
+        <source>Please input value between %1 and %2</source>
+        <translation>请输入%1到%2之间的数字</translation>
+    </message>
+    <message>
+        <source>Command executing error </source>
+        <translation>命令执行错误 </translation>
+    </message>
+</context>
+<context>
+    <name>TAxisForm</name>
+    <message>
+        <source>Axis Control</source>
+        <translation>基于轴的控制</translation>
+    </message>
+</context>
+<context>
+    <name>TBaseForm</name>
+    <message>
+        <source>Base Parameters Setting</source>
+        <translation>基本参数设置等</translation>
+    </message>
+</context>
+<context>
+    <name>TCordForm</name>
+    <message>
+        <source>Coordination Control</source>
+        <translation>基于坐标系的控制</translation>
+    </message>
+</context>
+<context>
+    <name>TIoForm</name>
+    <message>
+        <source>I/O control</source>
+        <translation>输入输出控制</translation>
+    </message>
+</context>
+<context>
+    <name>TMainForm</name>
+    <message>
+        <source>The XY Table Control Window must be closed first</source>
+        <translation>必须先关闭XY平台控制窗口</translation>
+    </message>
+    <message>
+        <source>The current card type is not QV720-R1, PID tuning is only applicable on QV720-R1 card</source>
+        <translation>当前卡型不是QV720-R1,只有QV720-R1控制卡才可以进行PID调节</translation>
+    </message>
+    <message>
+        <source>QV Device open failed(ISA)</source>
+        <translation>QV设备打开失败(ISA)</translation>
+    </message>
+    <message>
+        <source>Currently there is(are) axis(axes) in servo alarm, clear it(them), or axis(axes) will not run</source>
+        <translation>当前有轴伺服报警，必须消除，轴才可以运动</translation>
+    </message>
+    <message>
+        <source>Currently there is(are) axis limit(s) triggered, clear it(them) or axis(axes) will not run</source>
+        <translation>当前有轴限位开关触发，必须消除，轴才可以运动</translation>
+    </message>
+    <message>
+        <source>Intr counter:0</source>
+        <translation>中断计数器:0</translation>
+    </message>
+    <message>
+        <source>Intr status:0</source>
+        <translation>中断状态:0</translation>
+    </message>
+</context>
+<context>
+    <name>TOptionForm</name>
+    <message>
+        <source>Option</source>
+        <translation>选项</translation>
+    </message>
+    <message>
+        <source>When Start</source>
+        <translation>启动设置</translation>
+    </message>
+    <message>
+        <source>No Control Dialog Open</source>
+        <translation>不打开任何控制窗口</translation>
+    </message>
+    <message>
+        <source>Open Axis Control Dialog</source>
+        <translation>打开轴控制窗口</translation>
+    </message>
+    <message>
+        <source>Open Crd Control Dialog</source>
+        <translation>打开坐标系控制窗口</translation>
+    </message>
+    <message>
+        <source>Open I/O Control Dialog</source>
+        <translation>打开IO控制窗口</translation>
+    </message>
+    <message>
+        <source>Open XY Table  Dialog</source>
+        <translation>打开XY平台控制窗口</translation>
+    </message>
+    <message>
+        <source>Create A New File</source>
+        <translation>生成一个新文档</translation>
+    </message>
+    <message>
+        <source>Interpeter Select</source>
+        <translation>解释器选择</translation>
+    </message>
+    <message>
+        <source>QV Command</source>
+        <translation>QV 指令解释器</translation>
+    </message>
+    <message>
+        <source>G Code </source>
+        <translation>G Code 解释器</translation>
+    </message>
+</context>
+<context>
+    <name>TStatusFrm</name>
+    <message>
+        <source>Axis Status</source>
+        <translation>轴系状态</translation>
+    </message>
+    <message>
+        <source>Crd Status</source>
+        <translation>坐标系状态</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,122 @@
+#include "WorkbenchFixture.h"
+
+#include "Edition.h"
+#include "UnitMain.h"
+
+#include "QVDll.h"
+#include "plat/clock.h"
+#include "sim/machine.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+
+#include <cstdlib>
+#include <string>
+#include <sys/mman.h>
+#include <unistd.h>
+
+namespace {
+
+// One QApplication for the test process, on the offscreen platform unless told otherwise.
+class QtEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "qvcmd_app_tests";
+        static char* argv[] = {name, nullptr};
+        app_ = std::make_unique<QApplication>(argc, argv);
+        QApplication::setQuitOnLastWindowClosed(false);
+    }
+    void TearDown() override { app_.reset(); }
+
+private:
+    std::unique_ptr<QApplication> app_;
+};
+
+[[maybe_unused]] ::testing::Environment* const kQt = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+
+// The library's shared block of this process alone, so that tests run side by side do not
+// share a current card or axis; removed when the process ends.
+struct PrivateSharedBlock {
+    PrivateSharedBlock() {
+        const std::string name = "qvcmd-app-test-" + std::to_string(getpid());
+        setenv("QVDLL_SHM_NAME", name.c_str(), 0);
+        std::atexit(&Remove);
+    }
+    static void Remove() {
+        const char* n = std::getenv("QVDLL_SHM_NAME");
+        if (!n) return;
+        const std::string base = std::string("/") + n;
+        for (const char* suffix : {"", ".init", ".users"}) shm_unlink((base + suffix).c_str());
+    }
+} const kPrivateBlock;
+
+} // namespace
+
+void WorkbenchTest::SetUp() {
+    ASSERT_TRUE(dir.isValid());
+    plat::ManualClock::Enable();
+    sim::Machine::Instance().Reconfigure(Setting());
+    InstallEdition(Edition());
+}
+
+void WorkbenchTest::TearDown() {
+    app.reset();
+    QV_Close();
+    InstallEdition(qvcmd::Edition::English);
+    plat::ManualClock::Disable();
+}
+
+std::string WorkbenchTest::IniPath() const { return dir.filePath(QStringLiteral("QVCmd.ini")).toStdString(); }
+
+void WorkbenchTest::WriteIni(const std::string& text) {
+    QFile file(QString::fromStdString(IniPath()));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text.data(), qint64(text.size()));
+}
+
+void WorkbenchTest::Start() {
+    app = std::make_unique<WorkbenchApp>(Edition(), dialogs, dir.path().toStdString());
+    app->CreateForms();
+    Main().show();
+}
+
+void WorkbenchTest::StartAndStep() {
+    Start();
+    Main().StartTimerTimer();
+}
+
+sim::Card& WorkbenchTest::Card() {
+    sim::Card* card = sim::Machine::Instance().FindIsaAt(0x300);
+    if (!card) throw std::runtime_error("no ISA card at 0x300 in the simulated machine");
+    return *card;
+}
+
+std::vector<uint16_t> WorkbenchTest::Codes() {
+    std::vector<uint16_t> codes;
+    for (const sim::Transaction& t : Card().Log()) codes.push_back(t.code);
+    return codes;
+}
+
+QAction* WorkbenchTest::Item(const char* name) {
+    auto* item = Main().findChild<QAction*>(QString::fromLatin1(name));
+    if (!item) throw std::runtime_error(std::string("no item ") + name);
+    return item;
+}
+
+QString WorkbenchTest::Text(const char* english, const char* chinese) const {
+    return QString::fromUtf8(Edition() == qvcmd::Edition::Chinese ? chinese : english);
+}
+
+void WorkbenchTest::Settle() {
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+std::string EditionName(const ::testing::TestParamInfo<qvcmd::Edition>& info) {
+    return info.param == qvcmd::Edition::Chinese ? "Chinese" : "English";
+}
+
+void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }

@@ -1,0 +1,68 @@
+#pragma once
+// Window tests: the workbench's own windows on the offscreen platform, the real motion
+// library, the simulated card on the manual clock, a settings directory of the test's own and
+// the recording dialog service.
+#include "Forms.h"
+#include "RecordingDialogs.h"
+
+#include "sim/card.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class QAction;
+class TMainForm;
+
+class WorkbenchTest : public ::testing::Test {
+protected:
+    // The simulated machine the test starts with.
+    virtual std::string Setting() const { return "isa:0x300,pci:0"; }
+    virtual qvcmd::Edition Edition() const { return qvcmd::Edition::English; }
+
+    void SetUp() override;
+    void TearDown() override;
+
+    // QVCmd.ini of the test's program directory.
+    void WriteIni(const std::string& text);
+    std::string IniPath() const;
+    // Creates the windows and shows the main window (which opens and sets up the card).
+    void Start();
+    // Start, then the start-up step that the 200 ms timer runs.
+    void StartAndStep();
+
+    sim::Card& Card();
+    // The command codes the card received, in order.
+    std::vector<uint16_t> Codes();
+    TMainForm& Main() { return *app->forms.MainForm; }
+    Forms& forms() { return app->forms; }
+    qvcmd::Workbench& wb() { return app->wb; }
+    QAction* Item(const char* name);
+    // The edition's text: the English or the Chinese one.
+    QString Text(const char* english, const char* chinese) const;
+    // Lets queued calls and deferred deletions happen.
+    static void Settle();
+
+    RecordingDialogs dialogs;
+    std::unique_ptr<WorkbenchApp> app;
+    QTemporaryDir dir;
+};
+
+// The same tests in both editions, where their texts differ.
+class EditionTest : public WorkbenchTest, public ::testing::WithParamInterface<qvcmd::Edition> {
+protected:
+    qvcmd::Edition Edition() const override { return GetParam(); }
+};
+
+std::string EditionName(const ::testing::TestParamInfo<qvcmd::Edition>& info);
+
+#define QVCMD_BOTH_EDITIONS(suite)                                                                           \
+    INSTANTIATE_TEST_SUITE_P(Editions, suite,                                                                \
+                             ::testing::Values(qvcmd::Edition::English, qvcmd::Edition::Chinese), EditionName)
+
+// gtest prints QStrings readably.
+void PrintTo(const QString& text, std::ostream* os);
