@@ -20,3 +20,15 @@ function(qv_add_gtest name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main qv_warnings)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
 endfunction()
+
+# qv_add_subfolders(): every direct subfolder of the current folder that has a CMakeLists.txt
+# joins the build, so a new benchmark, fuzzer or stand-in needs no edit here. A macro, so
+# that the subfolders see the variables of the folder that calls it.
+macro(qv_add_subfolders)
+  file(GLOB _qv_children LIST_DIRECTORIES true ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  foreach(_qv_child ${_qv_children})
+    if(EXISTS ${_qv_child}/CMakeLists.txt)
+      add_subdirectory(${_qv_child})
+    endif()
+  endforeach()
+endmacro()
