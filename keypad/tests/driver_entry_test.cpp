@@ -1,5 +1,6 @@
 // Driver entry, device objects and Plug and Play of the keypad driver, against the
 // simulated board.
+#include "kern/debug_output.h"
 #include "kern/device_interface.h"
 #include "kern/driver_loader.h"
 #include "kern/io_manager.h"
@@ -110,6 +111,24 @@ TEST_F(DriverEntry, DeviceObjectThatCannotBeCreatedFailsTheBoard) {
     EXPECT_THAT(Interfaces(), IsEmpty());
     kern::IoDeleteDevice(squatter);
     delete other;
+}
+
+TEST_F(DriverEntry, TraceKeepsOnlyItsNewestLines) {
+    // A program that polls its board for days must not hold every line the driver traced.
+    Plug();
+    w32::HANDLE h = Open();
+    ASSERT_NE(w32::INVALID_HANDLE_VALUE, h);
+    const std::size_t calls = kern::DebugOutput::kKeptLines / 2 + 1;  // two lines each
+    for (std::size_t i = 0; i < calls; ++i) {
+        uint16_t version = 0;
+        w32::DWORD count = 0;
+        ASSERT_TRUE(w32::DeviceIoControl(h, KPBRD_IOCTL_DRV_VERSION, nullptr, 0, &version, 2, &count, nullptr));
+    }
+    auto lines = TraceLines();
+    EXPECT_EQ(kern::DebugOutput::kKeptLines, lines.size());
+    EXPECT_EQ("Entering TK51Device::KPBRD_IOCTL_DRV_VERSION_Handler, IRP_MJ_DEVICE_CONTROL code 0x00222000 in "
+              "0x00000000 out 0x00000002",
+              lines.back());
 }
 
 struct StartCase {

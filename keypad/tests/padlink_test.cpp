@@ -15,6 +15,7 @@
 #include <cstring>
 #include <functional>
 #include <sstream>
+#include <thread>
 
 namespace keypad_test {
 namespace {
@@ -258,6 +259,17 @@ TEST_F(Padlink, CallbackMayUninitOrInitAgain) {
     Plug();
     Pump();
     EXPECT_THAT(g_notices, ElementsAre(Notice{77, 3, 2}, Notice{5, 3, 4}, Notice{6, 3, 5}));
+}
+
+// A window can only be destroyed by its own thread: one left behind by an Uninit from another
+// thread must not lead its later notices to the deleted window object.
+TEST_F(Padlink, UninitFromAnotherThreadLeavesNoLiveWindowBehind) {
+    Ready();
+    std::thread([] { EXPECT_TRUE(TK51r_Uninit(0)); }).join();
+    Plug();
+    Pump();
+    EXPECT_THAT(g_notices, IsEmpty());
+    EXPECT_EQ(nullptr, w32::FindWindowA(nullptr, "KPMgr_Notify_Window"));
 }
 
 TEST_F(Padlink, LongDevicePathIsCutToItsBuffer) {

@@ -39,23 +39,29 @@ bool CNotifyWnd::Create() {
 
 void CNotifyWnd::DestroyAndDelete() {
     m_pfnNotify = nullptr;
-    if (m_handlersRunning > 0) {
-        m_destroyWhenDone = true;
+    m_retiring = true;
+    if (m_handlersRunning > 0) return;
+    if (w32::IsWindow(m_hWnd) && !w32::DestroyWindow(m_hWnd)) {
+        // Only the window's own thread may destroy it. That thread may still hand the window
+        // a message, so the object lives until then and the window goes at that message.
+        w32::PostMessageA(m_hWnd, w32::WM_NULL, 0, 0);
         return;
     }
-    if (w32::IsWindow(m_hWnd)) w32::DestroyWindow(m_hWnd);
     delete this;
 }
 
 w32::LRESULT CNotifyWnd::WindowProc(w32::HWND window, w32::UINT message, w32::WPARAM wParam, w32::LPARAM lParam) {
     auto* self = reinterpret_cast<CNotifyWnd*>(w32::GetWindowLongPtrA(window, w32::GWLP_USERDATA));
-    if (message != w32::WM_DEVICECHANGE || !self) return w32::DefWindowProcA(window, message, wParam, lParam);
+    if (!self) return w32::DefWindowProcA(window, message, wParam, lParam);
+    if (self->m_retiring) {
+        if (self->m_handlersRunning == 0 && message != w32::WM_DESTROY && message != w32::WM_NCDESTROY)
+            self->DestroyAndDelete();
+        return w32::DefWindowProcA(window, message, wParam, lParam);
+    }
+    if (message != w32::WM_DEVICECHANGE) return w32::DefWindowProcA(window, message, wParam, lParam);
     ++self->m_handlersRunning;
     self->OnDeviceChange(wParam, lParam);
-    if (--self->m_handlersRunning == 0 && self->m_destroyWhenDone) {
-        self->m_destroyWhenDone = false;
-        self->DestroyAndDelete();
-    }
+    if (--self->m_handlersRunning == 0 && self->m_retiring) self->DestroyAndDelete();
     return w32::TRUE;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -16,7 +17,7 @@ struct Line {
 
 struct Channel {
     std::mutex mutex;
-    std::vector<Line> lines;
+    std::deque<Line> lines;
     // Unfinished lines, per writing thread and source, so that two threads never mix pieces.
     std::map<std::pair<std::thread::id, std::string>, std::string> partial;
 };
@@ -49,6 +50,7 @@ void DebugOutput::Write(std::string_view source, std::string_view text) {
         }
         channel.lines.push_back({key.second, std::move(pending)});
         pending.clear();
+        if (channel.lines.size() > kKeptLines) channel.lines.pop_front();
     }
     if (pending.empty()) channel.partial.erase(key);
 }
@@ -57,7 +59,7 @@ std::vector<std::string> DebugOutput::TakeLines(std::string_view source) {
     auto& channel = TheChannel();
     std::lock_guard lock(channel.mutex);
     std::vector<std::string> taken;
-    std::vector<Line> kept;
+    std::deque<Line> kept;
     for (auto& line : channel.lines) {
         if (source.empty() || line.source == source)
             taken.push_back(std::move(line.text));

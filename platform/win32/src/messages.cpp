@@ -29,6 +29,7 @@ struct Item {
 struct ThreadQueue {
     std::deque<Item> items;
     std::condition_variable arrived;
+    uint64_t enqueued = 0;  // items ever queued, so that a waiter sees what is new
 };
 
 struct Window {
@@ -103,6 +104,7 @@ void Enqueue(std::thread::id thread, Item item) {
     std::lock_guard lock(s.mutex);
     auto& queue = s.queues[thread];
     queue.items.push_back(std::move(item));
+    ++queue.enqueued;
     queue.arrived.notify_all();
 }
 
@@ -201,11 +203,17 @@ LRESULT DefWindowProcA(HWND, UINT, WPARAM, LPARAM) { return 0; }
 BOOL GetMessageA(MSG* msg, HWND window, UINT filterMin, UINT filterMax) {
     auto& s = TheState();
     for (;;) {
+        uint64_t seen;
+        {
+            std::lock_guard lock(s.mutex);
+            seen = s.queues[std::this_thread::get_id()].enqueued;
+        }
         DeliverSentMessages();
         if (TakePosted(msg, window, filterMin, filterMax, true)) return msg->message == WM_QUIT ? FALSE : TRUE;
+        // Posted messages outside the filter stay queued: wait for a new message, not for any.
         std::unique_lock lock(s.mutex);
         auto& queue = s.queues[std::this_thread::get_id()];
-        queue.arrived.wait(lock, [&] { return !queue.items.empty(); });
+        queue.arrived.wait(lock, [&] { return queue.enqueued != seen; });
     }
 }
 
