@@ -69,6 +69,8 @@ Result translateFile(const std::filesystem::path& source, const std::filesystem:
         // The source first, so that a missing source leaves an existing target as it was.
         const detail::UniqueFd fd = detail::openForReading(source);
         if (!fd) return Result::kCannotOpen;
+        // Creating the target empties it: were it the source, the program would be lost unread.
+        if (detail::isOpenFile(target, fd.get())) return Result::kCannotOpen;
         detail::FdSource bytes(fd.get());
         return detail::translateToFile(bytes, target, options);
     } catch (...) {  // out of memory, or a path that cannot be converted

@@ -20,4 +20,10 @@ UniqueFd openForReading(const std::filesystem::path& path) {
     return fd;
 }
 
+bool isOpenFile(const std::filesystem::path& path, int fd) {
+    struct stat named {}, opened {};
+    return ::stat(path.c_str(), &named) == 0 && ::fstat(fd, &opened) == 0 &&
+           named.st_dev == opened.st_dev && named.st_ino == opened.st_ino;
+}
+
 }  // namespace pathxlat::detail

@@ -33,4 +33,7 @@ private:
 // Opens an existing file that is not a directory for reading.
 UniqueFd openForReading(const std::filesystem::path& path);
 
+// True when path names the file open as fd (by the same name or through a link).
+bool isOpenFile(const std::filesystem::path& path, int fd);
+
 }  // namespace pathxlat::detail

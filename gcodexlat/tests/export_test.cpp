@@ -103,6 +103,19 @@ TEST_F(ExportedTranslation, UnopenableFilesGiveTen) {
     EXPECT_EQ(translate_(program.c_str(), nullptr, 0), PATHXLAT_CANNOT_OPEN);
 }
 
+// Creating the target would empty the program before it is read.
+TEST_F(ExportedTranslation, SourceAsTargetIsRefusedAndKept) {
+    const std::string program = "G01 X10 Y5 F200\n";
+    const auto nc = source(program);
+    const auto link = dir_.path() / "link.nc";
+    std::filesystem::create_symlink(nc.filename(), link);
+    for (const auto& target : {nc, link}) {
+        EXPECT_EQ(run(nc, target), PATHXLAT_CANNOT_OPEN) << target;
+        const std::vector<unsigned char> bytes = readBytes(nc);
+        EXPECT_EQ(std::string(bytes.begin(), bytes.end()), program) << target;
+    }
+}
+
 TEST_F(ExportedTranslation, FullDiskIsAWriteError) {
     if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
     EXPECT_EQ(run(source("G01 X1\n"), "/dev/full"), PATHXLAT_WRITE_ERROR);
