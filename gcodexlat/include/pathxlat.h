@@ -13,7 +13,8 @@
  * approach, one feed to the bottom, return.
  *
  * A number word keeps its first PATHXLAT_WORD_DIGITS digits and decimal points; the rest of the
- * word is passed over.
+ * word is passed over. Likewise a line keeps its first 1 MiB (1048576 bytes) and the rest of
+ * it is passed over, so a source without line feeds cannot exhaust memory.
  *
  * Argument widths are those of the original interface: BOOL is int32_t.
  */

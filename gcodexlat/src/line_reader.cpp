@@ -1,5 +1,6 @@
 #include "line_reader.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <istream>
@@ -72,6 +73,12 @@ LineReader::LineReader(std::string_view text) : data_(text.data()), end_(text.si
 
 LineReader::Status LineReader::next(std::string_view& line) {
     for (;;) {
+        if (skipping_ && scan_ < end_) {
+            const char* lf = findLineFeed(data_ + scan_, data_ + end_);
+            begin_ = scan_ = lf ? static_cast<std::size_t>(lf - data_) + 1 : end_;
+            skipping_ = lf == nullptr;
+            continue;
+        }
         if (scan_ < end_) {
             if (const char* lf = findLineFeed(data_ + scan_, data_ + end_)) {
                 const auto at = static_cast<std::size_t>(lf - data_);
@@ -87,7 +94,7 @@ LineReader::Status LineReader::next(std::string_view& line) {
             scan_ = end_;
         }
         if (atEnd_) {
-            if (begin_ == end_) return Status::kEnd;
+            if (begin_ == end_ || skipping_) return Status::kEnd;
             if (source_) storage_[end_] = ' ';  // the padding is there: see the constructor
             line = std::string_view(data_ + begin_, end_ - begin_);
             begin_ = end_;
@@ -100,8 +107,16 @@ LineReader::Status LineReader::next(std::string_view& line) {
             begin_ = 0;
         }
         const std::size_t capacity = storage_.size() - kLinePadding;
+        if (end_ == capacity && capacity >= kMaxLineBytes) {
+            // An over-long line: its first part is the line, the rest is passed over.
+            storage_[end_] = '\n';
+            line = std::string_view(data_, kMaxLineBytes);
+            begin_ = scan_ = end_ = 0;
+            skipping_ = true;
+            return Status::kLine;
+        }
         if (end_ == capacity) {
-            storage_.resize(capacity * 2 + kLinePadding);  // a line longer than the buffer
+            storage_.resize(std::min(capacity * 2, kMaxLineBytes) + kLinePadding);  // a line longer than the buffer
             data_ = storage_.data();
         }
         const std::ptrdiff_t got = source_->read(storage_.data() + end_, storage_.size() - kLinePadding - end_);

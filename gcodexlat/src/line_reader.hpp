@@ -36,12 +36,15 @@ private:
 };
 
 // Lines end at LF, and a CR right before it belongs to the line end. The last line may lack
-// its line end. A line stays valid until the next call. Lines read from a ByteSource are
+// its line end. A line stays valid until the next call. A line read from a ByteSource keeps
+// at most kMaxLineBytes characters and the rest of it is passed over, so that a file without
+// line feeds (or a device that never ends) cannot grow the buffer until memory runs out. Lines read from a ByteSource are
 // padded: kLinePadding characters after each can be read and the first is a line feed or a
 // blank (the reader owns that buffer and writes them where needed).
 class LineReader {
 public:
     enum class Status { kLine, kEnd, kError };
+    static constexpr std::size_t kMaxLineBytes = std::size_t{1} << 20;
 
     explicit LineReader(ByteSource& source, std::size_t chunk = std::size_t{1} << 20);
     explicit LineReader(std::string_view text);  // lines of text in memory, not copied
@@ -57,6 +60,7 @@ private:
     std::size_t scan_ = 0;   // bytes before this hold no LF of the next line
     std::size_t end_ = 0;
     bool atEnd_ = false;
+    bool skipping_ = false;  // passing over the rest of an over-long line
 };
 
 }  // namespace pathxlat::detail

@@ -1,4 +1,5 @@
 // The C++ interface: whole programs from text, streams and files, sinks, line handling.
+#include <algorithm>
 #include <sstream>
 #include <streambuf>
 #include <string>
@@ -55,6 +56,45 @@ TEST(Program, LinesAreTheSameWhateverTheReadSize) {
         std::string_view line;
         while (lines.next(line) == detail::LineReader::Status::kLine) got.emplace_back(line);
         EXPECT_EQ(got, expected) << "read size " << chunk;
+    }
+}
+
+// A source that never ends a line: the reader keeps a bounded part of it and goes on.
+class EndlessLine : public detail::ByteSource {
+public:
+    explicit EndlessLine(std::size_t bytes) : left_(bytes) {}
+    std::ptrdiff_t read(char* buffer, std::size_t size) override {
+        if (left_ == 0) {
+            if (tailSent_) return 0;
+            tailSent_ = true;
+            const std::string tail = "\nG01 X10 Y5 F200\n";
+            std::copy(tail.begin(), tail.end(), buffer);  // reads ask for at least this much
+            return static_cast<std::ptrdiff_t>(tail.size());
+        }
+        const std::size_t n = std::min(size, left_);
+        std::fill_n(buffer, n, ' ');
+        left_ -= n;
+        return static_cast<std::ptrdiff_t>(n);
+    }
+
+private:
+    std::size_t left_;
+    bool tailSent_ = false;
+};
+
+TEST(Program, AnOverLongLineIsCutAndTheNextLineStillReads) {
+    for (std::size_t chunk : {std::size_t{4096}, std::size_t{1} << 20}) {
+        EndlessLine source(3 * detail::LineReader::kMaxLineBytes + 5);
+        detail::LineReader lines(source, chunk);
+        std::vector<std::size_t> lengths;
+        std::string last;
+        std::string_view line;
+        while (lines.next(line) == detail::LineReader::Status::kLine) {
+            lengths.push_back(line.size());
+            last = std::string(line);
+        }
+        EXPECT_EQ(lengths, (std::vector<std::size_t>{detail::LineReader::kMaxLineBytes, 15}));
+        EXPECT_EQ(last, "G01 X10 Y5 F200");
     }
 }
 
