@@ -63,7 +63,7 @@ void WorkbenchApp::CreateForms() {
     forms.InputDlgForm = Create(o.InputDlgForm);
     forms.IniForm = Create(o.IniForm);
     forms.LandScapeForm = Create(o.LandScapeForm);
-    forms.TableForm = Create(o.TableForm, wb);
+    forms.TableForm = Create(o.TableForm, *this);
     forms.PIDForm = Create(o.PIDForm);
     forms.PIDWarningForm = Create(o.PIDWarningForm);
     forms.MainForm->ConnectForms();

@@ -3,6 +3,7 @@
 // destroyed when it ends. The windows reach each other through Forms.
 #include "qvcmd/edition.h"
 #include "qvcmd/settings.h"
+#include "qvcmd/table_settings.h"
 
 #include <memory>
 #include <string>
@@ -53,6 +54,9 @@ public:
     void CreateForms();
 
     qvcmd::Workbench wb;
+    // The XY table's settings: read from XYTable.ini when the XY table window is created,
+    // shared with the settings generator.
+    qvcmd::TableSettings table;
     WorkbenchDialogs& dialogs;
     const std::string programDir;
     Forms forms;

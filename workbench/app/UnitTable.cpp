@@ -1,12 +1,16 @@
 #include "UnitTable.h"
 
+#include "Forms.h"
+#include "WorkbenchDialogs.h"
+
 #include <QPushButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
-TTableForm::TTableForm(qvcmd::Workbench& wb)
-    : PanelForm(QStringLiteral("TableForm"), QString::fromUtf8("XY平台控制"), true), wb_(wb),
+TTableForm::TTableForm(WorkbenchApp& app)
+    : PanelForm(QStringLiteral("TableForm"), QString::fromUtf8("XY平台控制"), true), wb_(app.wb),
       BT_Run_(new QPushButton(QStringLiteral("Run"), this)) {
+    app.table = qvcmd::LoadTableSettings(app.dialogs, app.wb.edition, app.programDir);
     BT_Run_->setObjectName("BT_Run");
     BT_Run_->setCheckable(true);
     connect(BT_Run_, &QPushButton::clicked, this, &TTableForm::BT_RunClick);

@@ -6,11 +6,13 @@
 #include "qvcmd/settings.h"
 
 class QPushButton;
+class WorkbenchApp;
 
 class TTableForm : public PanelForm {
     Q_OBJECT
 public:
-    explicit TTableForm(qvcmd::Workbench& wb);
+    // Reads XYTable.ini into the program's table record.
+    explicit TTableForm(WorkbenchApp& app);
 
     QPushButton* BT_Run() const { return BT_Run_; }
 

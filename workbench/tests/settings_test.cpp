@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -192,6 +193,17 @@ TEST_F(Settings, SaveStartOptionsAddsTheSectionToAFileWithoutIt) {
 TEST_F(Settings, SaveStartOptionsReportsAFileThatCannotBeWritten) {
     fs::create_directory(File());
     qvcmd::LoadSettings(wb, dialogs, Dir());
+    EXPECT_THROW(qvcmd::SaveStartOptions(wb, 1, false), w32::IniFileError);
+}
+
+// A pipe in the file's place has no writer to wait for: it reads as no file and refuses the
+// write, instead of blocking the program at start or at the end.
+TEST_F(Settings, ASettingsFileThatIsAPipeReadsAsMissingAndIsNotWritten) {
+    ASSERT_EQ(mkfifo(File().c_str(), 0600), 0);
+    qvcmd::InitDefaultParams(wb);
+    qvcmd::LoadSettings(wb, dialogs, Dir());
+    EXPECT_EQ(wb.Card().Address, 768);
+    EXPECT_TRUE(dialogs.shown.empty());
     EXPECT_THROW(qvcmd::SaveStartOptions(wb, 1, false), w32::IniFileError);
 }
 

@@ -49,7 +49,9 @@ struct FileRead {
 
 FileRead ReadWholeFile(const char* fileName) {
     FileRead r;
-    Fd fd(::open(fileName, O_RDONLY | O_CLOEXEC));
+    // Not blocking: a pipe or device in the file's place must not stall the open; anything
+    // but a regular file is refused below.
+    Fd fd(::open(fileName, O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (fd.get() < 0) return {{}, errno};
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0) return {{}, errno};

@@ -181,6 +181,29 @@ TEST_P(OpenFailureTest, ShowsTheBoxOnceAndEndsWithoutTouchingTheCardOrTheSetting
 
 QVCMD_BOTH_EDITIONS(OpenFailureTest);
 
+// Both settings files are read while the windows are created, before the card is opened; the
+// XY table window reads XYTable.ini into the record it shares with the settings generator.
+class SettingsFilesTest : public EditionTest {};
+
+TEST_P(SettingsFilesTest, BothFilesAreReadAndCheckedBeforeTheCardIsOpened) {
+    WriteIni("[CARD2]\nCardType=9\n");
+    WriteProgramFile("XYTable.ini", "[Initial]\nCard Type=7\nAddress=0x310\n[XYZorXY]\nTableAxes=3\n");
+    app = std::make_unique<WorkbenchApp>(Edition(), dialogs, dir.path().toStdString());
+    app->CreateForms();
+    EXPECT_EQ(dialogs.BoxTexts(),
+              (QStringList{Text("The cardtype setting in QVCmd.ini is invalid, now the cardtype is set to default value QV720-R1",
+                                "QVCmd.ini中卡型设置值非法，当前卡型已经设置为默认值QV720-R1卡"),
+                           Text("The cardtype setting in XYTable.ini is invalid, now the cardtype is set to default value QV720-R1",
+                                "XYTable.ini中卡型设置值非法，当前卡型已经设置为默认值QV720-R1卡")}));
+    for (const DialogRecord& r : dialogs.records) EXPECT_EQ(r.icon, qvcmd::MessageIcon::Warning);
+    EXPECT_TRUE(Card().Log().empty());
+    EXPECT_EQ(app->table.CardType, 1);
+    EXPECT_EQ(app->table.Address, 0x310);
+    EXPECT_EQ(app->table.TableAxes, 3);
+}
+
+QVCMD_BOTH_EDITIONS(SettingsFilesTest);
+
 struct StepCase {
     const char* name;
     const char* ini;

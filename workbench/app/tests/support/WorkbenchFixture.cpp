@@ -71,11 +71,13 @@ void WorkbenchTest::TearDown() {
 
 std::string WorkbenchTest::IniPath() const { return dir.filePath(QStringLiteral("QVCmd.ini")).toStdString(); }
 
-void WorkbenchTest::WriteIni(const std::string& text) {
-    QFile file(QString::fromStdString(IniPath()));
+void WorkbenchTest::WriteProgramFile(const char* name, const std::string& text) {
+    QFile file(dir.filePath(QString::fromLatin1(name)));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(text.data(), qint64(text.size()));
 }
+
+void WorkbenchTest::WriteIni(const std::string& text) { WriteProgramFile("QVCmd.ini", text); }
 
 void WorkbenchTest::Start() {
     app = std::make_unique<WorkbenchApp>(Edition(), dialogs, dir.path().toStdString());

@@ -27,7 +27,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // QVCmd.ini of the test's program directory.
+    // A file of the test's program directory, and QVCmd.ini there.
+    void WriteProgramFile(const char* name, const std::string& text);
     void WriteIni(const std::string& text);
     std::string IniPath() const;
     // Creates the windows and shows the main window (which opens and sets up the card).
