@@ -2,7 +2,10 @@
 #include "qvdll/status.h"
 
 #include "export_guard.h"
+#include "library.h"
 #include "qv720/axis_commands.h"
+
+namespace qv {
 
 namespace {
 
@@ -12,10 +15,12 @@ constexpr uint32_t kInterruptBits = 0x7F;
 
 } // namespace
 
-CmdResult QV_SetIntrMsk(uint16_t mask) { return qv::SendAtMost(kCmdInterruptMask, mask, kInterruptBits); }
-CmdResult QV_RstIntr(uint16_t mask) { return qv::SendAtMost(kCmdResetInterrupts, mask, kInterruptBits); }
-CmdResult QV_GetIntrMsk(uint16_t* mask) { return qv::ReadWord(kReadInterruptMask, mask); }
-CmdResult QV_SetIntrTm(uint16_t period) { return qv::Send(kCmdInterruptPeriod, period); }
-CmdResult QV_GetIntrTm(uint16_t* period) { return qv::ReadWord(kReadInterruptPeriod, period); }
-CmdResult QV_TmrIntr(void) { return qv::Send(kCmdTimerInterrupts, 0); }
-CmdResult QV_EvntIntr(void) { return qv::Send(kCmdEventInterrupts, 0); }
+CmdResult QV_SetIntrMsk(uint16_t mask) { return SendAtMost(kCmdInterruptMask, mask, kInterruptBits); }
+CmdResult QV_RstIntr(uint16_t mask) { return SendAtMost(kCmdResetInterrupts, mask, kInterruptBits); }
+CmdResult QV_GetIntrMsk(uint16_t* mask) { return ReadWord(kReadInterruptMask, mask); }
+CmdResult QV_SetIntrTm(uint16_t period) { return Send(kCmdInterruptPeriod, period); }
+CmdResult QV_GetIntrTm(uint16_t* period) { return ReadWord(kReadInterruptPeriod, period); }
+CmdResult QV_TmrIntr(void) { return Send(kCmdTimerInterrupts, 0); }
+CmdResult QV_EvntIntr(void) { return Send(kCmdEventInterrupts, 0); }
+
+} // namespace qv

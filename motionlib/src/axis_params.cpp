@@ -3,10 +3,13 @@
 
 #include "encodings.h"
 #include "export_guard.h"
+#include "library.h"
 #include "qv720/axis_commands.h"
 
 #include <cmath>
 #include <optional>
+
+namespace qv {
 
 namespace {
 
@@ -22,46 +25,48 @@ std::optional<int32_t> Fix16FractionBits(double x) {
 
 } // namespace
 
-CmdResult QV_SetPos(int32_t position) { return qv::Send(kCmdTargetPosition, position); }
-CmdResult QV_SetVel(double velocity) { return qv::SendFixed(kCmdVelocity, velocity); }
-CmdResult QV_SetAcc(double acceleration) { return qv::SendFixed(kCmdAcceleration, acceleration); }
+CmdResult QV_SetPos(int32_t position) { return Send(kCmdTargetPosition, position); }
+CmdResult QV_SetVel(double velocity) { return SendFixed(kCmdVelocity, velocity); }
+CmdResult QV_SetAcc(double acceleration) { return SendFixed(kCmdAcceleration, acceleration); }
 
 CmdResult QV_SetMAcc(double maxAcceleration) {
     auto bits = Fix16FractionBits(maxAcceleration);
-    return bits ? qv::Send(kCmdMaxAcceleration, *bits) : ResultParamError;
+    return bits ? Send(kCmdMaxAcceleration, *bits) : ResultParamError;
 }
 
 CmdResult QV_SetJerk(double jerk) {
-    return qv::Guarded([&] { return qv::SendFrac32(kCmdJerk, jerk); });
+    return Guarded([&] { return SendFrac32(kCmdJerk, jerk); });
 }
 
 CmdResult QV_SetRatio(double ratio) {
     if (!std::isfinite(ratio)) return ResultParamError;
     uint16_t words[3];
-    qv::IN_PutCardFloat(words, 0, ratio);
-    return qv::Guarded([&] { return qv::IN_SendWords(3, kCmdGearRatio, words); });
+    IN_PutCardFloat(words, 0, ratio);
+    return Guarded([&] { return IN_SendWords(3, kCmdGearRatio, words); });
 }
 
-CmdResult QV_GetPos(int32_t* position) { return qv::ReadLong(kReadTargetPosition, position); }
-CmdResult QV_GetVel(double* velocity) { return qv::ReadFixed(kReadVelocity, velocity); }
-CmdResult QV_GetAcc(double* acceleration) { return qv::ReadFixed(kReadAcceleration, acceleration); }
-CmdResult QV_GetMAcc(double* maxAcceleration) { return qv::ReadFixed(kReadMaxAcceleration, maxAcceleration); }
-CmdResult QV_GetRatio(double* ratio) { return qv::ReadFixed(kReadGearRatio, ratio); }
-CmdResult QV_GetAccLmt(double* limit) { return qv::ReadFixed(kReadAccelerationLimit, limit); }
-CmdResult QV_GetAtlPos(int32_t* position) { return qv::ReadLong(kReadActualPosition, position); }
-CmdResult QV_GetAtlVel(double* velocity) { return qv::ReadFixed(kReadActualVelocity, velocity); }
+CmdResult QV_GetPos(int32_t* position) { return ReadLong(kReadTargetPosition, position); }
+CmdResult QV_GetVel(double* velocity) { return ReadFixed(kReadVelocity, velocity); }
+CmdResult QV_GetAcc(double* acceleration) { return ReadFixed(kReadAcceleration, acceleration); }
+CmdResult QV_GetMAcc(double* maxAcceleration) { return ReadFixed(kReadMaxAcceleration, maxAcceleration); }
+CmdResult QV_GetRatio(double* ratio) { return ReadFixed(kReadGearRatio, ratio); }
+CmdResult QV_GetAccLmt(double* limit) { return ReadFixed(kReadAccelerationLimit, limit); }
+CmdResult QV_GetAtlPos(int32_t* position) { return ReadLong(kReadActualPosition, position); }
+CmdResult QV_GetAtlVel(double* velocity) { return ReadFixed(kReadActualVelocity, velocity); }
 
 CmdResult QV_GetJerk(double* jerk) {
-    return qv::Guarded([&] {
-        CmdResult result = qv::IN_Read(kReadJerk, 2);
-        if (result == ResultOk) *jerk = qv::Frac32Of(qv::ResultWords());
+    return Guarded([&] {
+        CmdResult result = IN_Read(kReadJerk, 2);
+        if (result == ResultOk) *jerk = Frac32Of(ResultWords());
         return result;
     });
 }
 
 CmdResult QV_GetPrflVel(double* velocity) {
-    return qv::Guarded([&] { return qv::IN_GetCardFloat(kReadProfileVelocity, velocity); });
+    return Guarded([&] { return IN_GetCardFloat(kReadProfileVelocity, velocity); });
 }
 
-CmdResult QV_SetBrkCn(int32_t position) { return qv::Send(kCmdBreakPosition, position); }
-CmdResult QV_GetBrkCn(int32_t* position) { return qv::ReadLong(kReadBreakPosition, position); }
+CmdResult QV_SetBrkCn(int32_t position) { return Send(kCmdBreakPosition, position); }
+CmdResult QV_GetBrkCn(int32_t* position) { return ReadLong(kReadBreakPosition, position); }
+
+} // namespace qv

@@ -2,11 +2,14 @@
 #include "qvdll/axis.h"
 
 #include "export_guard.h"
+#include "library.h"
 #include "qv720/axis_commands.h"
 #include "shared_state.h"
 
 #include <algorithm>
 #include <iterator>
+
+namespace qv {
 
 namespace {
 
@@ -22,10 +25,10 @@ static_assert(PrflModeT == int(ProfileMode::T) && PrflModeV == int(ProfileMode::
 // T, V and S take the axis out of coordinated motion: a mapped current axis loses its map
 // record (it stays flagged as mapped), so that later solves leave it out.
 CmdResult IN_SetPrflMode(ProfileMode mode) {
-    CmdResult result = qv::Send(qv720::kCmdProfileMode, static_cast<uint16_t>(mode));
-    auto& shared = qv::Shared();
+    CmdResult result = Send(qv720::kCmdProfileMode, static_cast<uint16_t>(mode));
+    auto& shared = Shared();
     const unsigned current = shared.currentAxis;
-    if (result == ResultOk && current < qv::kAxisCount && shared.mapped[current])
+    if (result == ResultOk && current < kAxisCount && shared.mapped[current])
         std::fill(std::begin(shared.axisMap[current]), std::end(shared.axisMap[current]), 0.0);
     return result;
 }
@@ -34,8 +37,8 @@ CmdResult IN_SetPrflMode(ProfileMode mode) {
 
 CmdResult QV_Axis(int16_t axis) {
     if (axis < kFirstAxis || axis > kLastAxis) return ResultCardRejected;
-    CmdResult result = qv::Send(qv720::kCmdSelectAxis, axis - kFirstAxis);
-    if (result == ResultOk) qv::Shared().currentAxis = static_cast<uint16_t>(axis - kFirstAxis);
+    CmdResult result = Send(qv720::kCmdSelectAxis, axis - kFirstAxis);
+    if (result == ResultOk) Shared().currentAxis = static_cast<uint16_t>(axis - kFirstAxis);
     return result;
 }
 
@@ -47,5 +50,7 @@ CmdResult QV_PrflS(void) { return IN_SetPrflMode(ProfileMode::S); }
 
 CmdResult QV_PrflG(int16_t master) {
     if (master < 1 || master > int16_t(qv720::kGearMasters)) return ResultParamError;
-    return qv::Send(qv720::kCmdProfileMode, (int64_t(master - 1) << 16) + int64_t(ProfileMode::G));
+    return Send(qv720::kCmdProfileMode, (int64_t(master - 1) << 16) + int64_t(ProfileMode::G));
 }
+
+} // namespace qv

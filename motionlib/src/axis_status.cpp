@@ -2,7 +2,10 @@
 #include "qvdll/status.h"
 
 #include "export_guard.h"
+#include "library.h"
 #include "qv720/axis_commands.h"
+
+namespace qv {
 
 namespace {
 
@@ -20,11 +23,11 @@ static_assert(MtnDone == kStsMotionDone && ServoAlm == kStsServoAlarm && BrkReac
 
 } // namespace
 
-CmdResult QV_GetSts(uint16_t* status) { return qv::ReadWord(kReadStatus, status); }
-CmdResult QV_GetMode(uint16_t* mode) { return qv::ReadWord(kReadMode, mode); }
-CmdResult QV_GetCmdSts(uint16_t* commandStatus) { return qv::ReadWord(kReadCommandStatus, commandStatus); }
-CmdResult QV_RstSts(uint16_t mask) { return qv::SendAtMost(kCmdResetStatus, mask, kResettableBits); }
-CmdResult QV_ClrSts(void) { return qv::Send(kCmdClearStatus, 0); }
+CmdResult QV_GetSts(uint16_t* status) { return ReadWord(kReadStatus, status); }
+CmdResult QV_GetMode(uint16_t* mode) { return ReadWord(kReadMode, mode); }
+CmdResult QV_GetCmdSts(uint16_t* commandStatus) { return ReadWord(kReadCommandStatus, commandStatus); }
+CmdResult QV_RstSts(uint16_t mask) { return SendAtMost(kCmdResetStatus, mask, kResettableBits); }
+CmdResult QV_ClrSts(void) { return Send(kCmdClearStatus, 0); }
 
 // A failed read leaves the caller's word as it was.
 CmdResult QV_GetAxis(uint16_t* field) {
@@ -33,3 +36,5 @@ CmdResult QV_GetAxis(uint16_t* field) {
     if (result == ResultOk) *field = static_cast<uint16_t>((status & AxisField) >> kAxisFieldShift);
     return result;
 }
+
+} // namespace qv

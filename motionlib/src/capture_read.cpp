@@ -5,9 +5,12 @@
 #include "capture_read.h"
 #include "dsp_access.h"
 #include "export_guard.h"
+#include "library.h"
 #include "qv720/protocol.h"
 
 #include <optional>
+
+namespace qv {
 
 namespace {
 
@@ -19,15 +22,13 @@ constexpr uint16_t kDeadDriver = 0xFFFF;
 // Takes a buffer's count and clears it; the count, or nothing when it cannot be a count of
 // this buffer (more than a read delivers, or than the buffer holds).
 std::optional<uint16_t> TakeCount(const SpyBuffer& b) {
-    uint16_t count = qv::IN_ReadWord(b.countAddress);
+    uint16_t count = IN_ReadWord(b.countAddress);
     QV_WriteProg(b.countAddress, 0);
     if (count > QV_SPY_READ_WORDS || count > b.capacity) return std::nullopt;
     return count;
 }
 
 } // namespace
-
-namespace qv {
 
 unsigned ItemCount(const SpyItem* items) {
     unsigned n = 0;
@@ -69,23 +70,23 @@ uint16_t ReadSpyBuffer(uint16_t* words) {
     return count.value_or(0);
 }
 
-} // namespace qv
-
-CmdResult QV_SetSpyOn(int16_t on) { return qv::Send(kCmdSpyOn, on); }
+CmdResult QV_SetSpyOn(int16_t on) { return Send(kCmdSpyOn, on); }
 
 CmdResult QV_SetSpyItem(int16_t mode, const SpyItem* items) {
-    uint16_t words[2 + 2 * QV_SPY_ITEMS] = {static_cast<uint16_t>(mode), static_cast<uint16_t>(qv::SampleWords(items))};
+    uint16_t words[2 + 2 * QV_SPY_ITEMS] = {static_cast<uint16_t>(mode), static_cast<uint16_t>(SampleWords(items))};
     for (int i = 0; i < QV_SPY_ITEMS; ++i) {
         words[2 + 2 * i] = items[i].signal;
         words[3 + 2 * i] = items[i].words;
     }
-    return qv::Guarded([&] { return qv::IN_SendWords(2 + 2 * QV_SPY_ITEMS, kCmdSpyItems, words); });
+    return Guarded([&] { return IN_SendWords(2 + 2 * QV_SPY_ITEMS, kCmdSpyItems, words); });
 }
 
 int16_t QV_ReadData(int16_t* buffer) {
     try {
-        return static_cast<int16_t>(qv::ReadSpyBuffer(reinterpret_cast<uint16_t*>(buffer)));
+        return static_cast<int16_t>(ReadSpyBuffer(reinterpret_cast<uint16_t*>(buffer)));
     } catch (...) {
         return 0;  // nothing new
     }
 }
+
+} // namespace qv

@@ -4,8 +4,11 @@
 #include "capture_read.h"
 #include "encodings.h"
 #include "export_guard.h"
+#include "library.h"
 
 #include <cstring>
+
+namespace qv {
 
 namespace {
 
@@ -34,21 +37,21 @@ void Unpack(const SpyItem& item, const uint16_t* w, double* row, unsigned sample
         break;
     case 2:
         if (item.type == kTypeFix)
-            row[sample] = qv::Fix16Of(w);
+            row[sample] = Fix16Of(w);
         else
-            PutInteger(row, sample, qv::LongOf(w));
+            PutInteger(row, sample, LongOf(w));
         break;
     default:
-        row[sample] = item.type == kTypeFix ? qv::Fix48Of(w) : qv::CardFloatOf(w);
+        row[sample] = item.type == kTypeFix ? Fix48Of(w) : CardFloatOf(w);
         break;
     }
 }
 
 CmdResult Unpacked(const SpyItem* items, double* out) {
     uint16_t words[QV_SPY_READ_WORDS];
-    unsigned n = qv::ReadSpyBuffer(words);
-    unsigned itemCount = qv::ItemCount(items);
-    unsigned perSample = qv::SampleWords(items);
+    unsigned n = ReadSpyBuffer(words);
+    unsigned itemCount = ItemCount(items);
+    unsigned perSample = SampleWords(items);
     if (n == 0 || perSample == 0) return 0;
     for (unsigned i = 0; i < itemCount; ++i)
         if (!CanUnpack(items[i])) return kCannotUnpack;
@@ -67,5 +70,7 @@ CmdResult Unpacked(const SpyItem* items, double* out) {
 } // namespace
 
 CmdResult QV_GetSpy(const SpyItem* items, double* out) {
-    return qv::Guarded([&] { return Unpacked(items, out); });
+    return Guarded([&] { return Unpacked(items, out); });
 }
+
+} // namespace qv

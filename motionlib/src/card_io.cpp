@@ -3,15 +3,16 @@
 #include "qvdll/io.h"
 
 #include "encodings.h"
+#include "library.h"
 #include "qv720/coord_commands.h"
 #include "shared_state.h"
 #include "export_guard.h"
 
 #include <cmath>
 
-namespace {
+namespace qv {
 
-using namespace qv;
+namespace {
 
 // The card takes the period in two forms at once: ticks of its 32.768 MHz timer in the low
 // half, and the number of periods in about 32 ms in the high half.
@@ -105,3 +106,5 @@ CmdResult QV_GetAdc(int16_t channel, int16_t* value) {
 CmdResult QV_SetHBFrq(uint16_t frequency) { return Send(qv720::kCmdHandwheelFrequency, frequency); }
 
 CmdResult QV_GetHBCmd(int16_t* command) { return ReadShort(qv720::kReadHandwheel, command); }
+
+} // namespace qv

@@ -2,6 +2,7 @@
 #include "qvdll/card.h"
 #include "qvdll/transport.h"
 
+#include "library.h"
 #include "shared_state.h"
 #include "transport.h"
 #include "w32/files.h"
@@ -9,10 +10,9 @@
 #include <cstdio>
 #include <string>
 
-namespace {
+namespace qv {
 
-using qv::Process;
-using qv::Shared;
+namespace {
 
 bool IsOpen(w32::HANDLE h) { return h != nullptr && h != w32::INVALID_HANDLE_VALUE; }
 
@@ -52,7 +52,7 @@ constexpr uint32_t kHardResetSecondWaitMs = 2000;
 
 CmdResult IN_OpenPCI(void) {
     int card = Shared().currentCard;
-    if (card < 0 || card >= qv::kCardCount) return ResultCommError;
+    if (card < 0 || card >= kCardCount) return ResultCommError;
     if (IsOpen(Process().handles[card])) return ResultOk;
     if (!OpenCardDevice(qv720::kPciDeviceFormat, card)) return ResultCommError;
     return QV_Reset();
@@ -90,7 +90,7 @@ CmdResult QV_OpenISA(int32_t address, int32_t irq) { return QV_Open(address, irq
 
 CmdResult QV_Close(void) {
     int card = Shared().currentCard;
-    if (card < 0 || card >= qv::kCardCount || !IsOpen(Process().handles[card])) return ResultOk;
+    if (card < 0 || card >= kCardCount || !IsOpen(Process().handles[card])) return ResultOk;
     QV_Reset();
     if (!w32::CloseHandle(Process().handles[card])) return ResultCloseFailed;
     Process().handles[card] = nullptr;
@@ -100,8 +100,8 @@ CmdResult QV_Close(void) {
 CmdResult QV_Reset(void) {
     ClearHostGeometry();
     for (int attempt = 0; attempt < kResetAttempts; ++attempt) {
-        if (qv::IN_Command(qv720::kCmdReset, nullptr, 0, 2) != 0) return ResultCommError;
-        const uint16_t* words = qv::ResultWords();
+        if (IN_Command(qv720::kCmdReset, nullptr, 0, 2) != 0) return ResultCommError;
+        const uint16_t* words = ResultWords();
         if ((uint32_t(words[0]) | (uint32_t(words[1]) << 16)) == qv720::kResetAnswer) return ResultOk;
     }
     return ResultCommError;
@@ -116,7 +116,7 @@ CmdResult QV_HardRst(void) {
 }
 
 CmdResult QV_SwitchtoCardNo(int16_t card) {
-    if (card < 0 || card >= qv::kCardCount) return ResultCommError;
+    if (card < 0 || card >= kCardCount) return ResultCommError;
     Shared().currentCard = card;
     return ResultOk;
 }
@@ -128,3 +128,5 @@ CmdResult QV_SetDeviceIndex(uint32_t card) {
 }
 
 int16_t QV_GetCurrentCardNo(void) { return Shared().currentCard; }
+
+} // namespace qv

@@ -2,8 +2,11 @@
 #include "qvdll/coord.h"
 
 #include "coord_words.h"
+#include "library.h"
 #include "qv720/coord_commands.h"
 #include "export_guard.h"
+
+namespace qv {
 
 namespace {
 
@@ -19,12 +22,12 @@ constexpr uint16_t kProfileG = 1;
 } // namespace
 
 CmdResult QV_BufSetTime(uint32_t time) {
-    return qv::SendAtMost(qv720::kCmdBufSetTime, time, 65535);
+    return SendAtMost(qv720::kCmdBufSetTime, time, 65535);
 }
 
 CmdResult QV_BufPrflV(int32_t axis, double vel, double acc) {
     if (!AxisNumber(axis) || !Velocity(vel) || !PositiveBelowLimit(acc)) return ResultParamError;
-    return qv::WordList::Counted()
+    return WordList::Counted()
         .Word(static_cast<uint16_t>(axis - 1))
         .Word(kProfileV)
         .Fix16(vel)
@@ -34,7 +37,7 @@ CmdResult QV_BufPrflV(int32_t axis, double vel, double acc) {
 
 CmdResult QV_BufPrflG(int32_t axis, double vel) {
     if (!AxisNumber(axis) || !Velocity(vel)) return ResultParamError;
-    return qv::WordList::Counted()
+    return WordList::Counted()
         .Word(static_cast<uint16_t>(axis - 1))
         .Word(kProfileG)
         .Float(vel)
@@ -44,7 +47,7 @@ CmdResult QV_BufPrflG(int32_t axis, double vel) {
 CmdResult QV_BufPrflT(int32_t axis, int32_t time, double vel, double acc) {
     if (!AxisNumber(axis) || !(0 <= time && time <= 32768) || !PositiveBelowLimit(vel) || !PositiveBelowLimit(acc))
         return ResultParamError;
-    return qv::WordList::Counted()
+    return WordList::Counted()
         .Word(static_cast<uint16_t>(axis - 1))
         .Long(time)
         .Fix16(vel)
@@ -54,5 +57,7 @@ CmdResult QV_BufPrflT(int32_t axis, int32_t time, double vel, double acc) {
 
 CmdResult QV_Delay(int32_t delay) {
     if (!(1 <= delay && delay <= 32767)) return ResultParamError;
-    return qv::Send(qv720::kCmdBufDelay, delay);
+    return Send(qv720::kCmdBufDelay, delay);
 }
+
+} // namespace qv

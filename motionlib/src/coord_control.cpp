@@ -4,14 +4,15 @@
 
 #include "coord_state.h"
 #include "coord_words.h"
+#include "library.h"
 #include "qv720/coord_commands.h"
 #include "export_guard.h"
 
 #include <cmath>
 
-namespace {
+namespace qv {
 
-using namespace qv;
+namespace {
 
 // The list and stop commands change the card's list state: ListMode is read back after each,
 // whatever the command's own result.
@@ -52,11 +53,13 @@ CmdResult QV_SetSynAcc(double acceleration) {
     return SendWithInverse(qv720::kCmdSynAcc, acceleration, acceleration);
 }
 
-CmdResult QV_Override(double factor) {
+CmdResult IN_SendFactor(uint16_t code, double factor) {
     if (!std::isfinite(factor)) return ResultParamError;
     // Zero and negative factors carry the near-zero inverse, not their own.
-    return SendWithInverse(qv720::kCmdOverride, factor, factor < kTiny ? 0.0 : factor);
+    return SendWithInverse(code, factor, factor < kTiny ? 0.0 : factor);
 }
+
+CmdResult QV_Override(double factor) { return IN_SendFactor(qv720::kCmdOverride, factor); }
 
 CmdResult QV_SetVelMul(double factor) { return QV_Override(factor); }
 
@@ -72,3 +75,5 @@ CmdResult QV_ArcRErrLmt(double limit) {
     if (std::fabs(limit) < kTiny) return ResultZeroValue;
     return WordList().Float(std::fabs(limit)).Send(qv720::kCmdArcRadiusErrorLimit);
 }
+
+} // namespace qv

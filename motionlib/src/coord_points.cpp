@@ -2,22 +2,25 @@
 #include "qvdll/coord.h"
 
 #include "encodings.h"
+#include "library.h"
 #include "qv720/coord_commands.h"
 #include "shared_state.h"
 #include "export_guard.h"
 
-CmdResult QV_GetCrdSts(uint16_t* status) { return qv::ReadWord(qv720::kReadCrdStatus, status); }
+namespace qv {
 
-CmdResult QV_GetMtnNm(uint16_t* number) { return qv::ReadWord(qv720::kReadMotionNumber, number); }
+CmdResult QV_GetCrdSts(uint16_t* status) { return ReadWord(qv720::kReadCrdStatus, status); }
+
+CmdResult QV_GetMtnNm(uint16_t* number) { return ReadWord(qv720::kReadMotionNumber, number); }
 
 namespace {
 
 CmdResult ReadPoint(uint16_t code, double* point) {
-    return qv::Guarded([&] { return qv::IN_Get4CardFloat(code, point); });
+    return Guarded([&] { return IN_Get4CardFloat(code, point); });
 }
 
 CmdResult ReadPositions(uint16_t code, int32_t* positions) {
-    return qv::Guarded([&] { return qv::IN_Get4Long(code, positions); });
+    return Guarded([&] { return IN_Get4Long(code, positions); });
 }
 
 } // namespace
@@ -27,9 +30,9 @@ CmdResult QV_GetPrfPnt(double* point) { return ReadPoint(qv720::kReadProfilePoin
 CmdResult QV_GetBrkPnt(double* point) { return ReadPoint(qv720::kReadBreakPoint, point); }
 
 CmdResult QV_GetAxPnt(double* positions) {
-    return qv::Guarded([&] {
-        if (qv::IN_Read(qv720::kReadAxisPoint, 12) != ResultOk) return ResultCommError;
-        for (int i = 0; i < qv::kAxisCount; ++i) positions[i] = qv::Fix48Of(qv::ResultWords() + 3 * i);
+    return Guarded([&] {
+        if (IN_Read(qv720::kReadAxisPoint, 12) != ResultOk) return ResultCommError;
+        for (int i = 0; i < kAxisCount; ++i) positions[i] = Fix48Of(ResultWords() + 3 * i);
         return ResultOk;
     });
 }
@@ -41,3 +44,5 @@ CmdResult QV_GetAxPrflPnt(int32_t* positions) { return ReadPositions(qv720::kRea
 CmdResult QV_GetPrflPos(int32_t* positions) { return ReadPositions(qv720::kReadProfilePositions, positions); }
 
 CmdResult QV_GetEndPoint(void*) { return ResultOk; }
+
+} // namespace qv

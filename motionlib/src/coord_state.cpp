@@ -1,6 +1,7 @@
 #include "coord_state.h"
 
 #include "qvdll/coord.h"
+#include "library.h"
 #include "qv720/coord_commands.h"
 #include "export_guard.h"
 

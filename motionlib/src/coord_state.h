@@ -5,6 +5,7 @@
 #include "shared_state.h"
 
 #include <cmath>
+#include <cstdint>
 #include <initializer_list>
 
 namespace qv {
@@ -22,6 +23,13 @@ void IN_RefreshCrdMode();
 
 // The synthesized velocity remembered for the current mode.
 double& RememberedSynVel();
+
+// A line through the first `axes` coordinates (2, 3 or 4) to `end`, with the words of the line
+// commands under `code`: 0, 1, -1, 3 or 7.
+CmdResult IN_SendLn(int axes, const double* end, uint16_t code);
+
+// A factor beside its inverse, as the override sends it: 0, 1, -1 or 7.
+CmdResult IN_SendFactor(uint16_t code, double factor);
 
 inline bool AllFinite(std::initializer_list<double> values) {
     for (double v : values)

@@ -8,14 +8,15 @@
 #include "download_sections.h"
 #include "dsp_access.h"
 #include "export_guard.h"
+#include "library.h"
 #include "qv720/protocol.h"
 #include "w32/files.h"
 
 #include <optional>
 
-namespace {
+namespace qv {
 
-using qv::ProgramFile;
+namespace {
 
 constexpr uint32_t kClearPauseMs = 1;
 constexpr uint32_t kResetSettleMs = 1000;
@@ -24,13 +25,13 @@ constexpr uint16_t kClearedWords = qv720::kDspMemoryWords - 1;
 
 // Program words 1..16383, then data words 0..16382.
 void ClearMemories(bool pauseAfter) {
-    qv::SelectProgram(1);
+    SelectProgram(1);
     w32::Sleep(kClearPauseMs);
-    for (unsigned i = 0; i < kClearedWords; ++i) qv::PutProgramTransfers(0);
+    for (unsigned i = 0; i < kClearedWords; ++i) PutProgramTransfers(0);
     w32::Sleep(kClearPauseMs);
-    qv::SelectData(0);
+    SelectData(0);
     w32::Sleep(kClearPauseMs);
-    for (unsigned i = 0; i < kClearedWords; ++i) qv::PutTransfer(0);
+    for (unsigned i = 0; i < kClearedWords; ++i) PutTransfer(0);
     if (pauseAfter) w32::Sleep(kClearPauseMs);
 }
 
@@ -42,25 +43,25 @@ void PulseDspReset() {
 }
 
 void WriteHeldWord(uint32_t value) {
-    qv::SelectProgram(0);
+    SelectProgram(0);
     w32::Sleep(kHeldWordPauseMs);
-    qv::PutTransfer(qv::UpperTransfer(value));
+    PutTransfer(UpperTransfer(value));
     w32::Sleep(kHeldWordPauseMs);
-    qv::PutTransfer(qv::LowerTransfer(value));
+    PutTransfer(LowerTransfer(value));
     w32::Sleep(kHeldWordPauseMs);
 }
 
 } // namespace
 
 CmdResult download(const char* name) {
-    return qv::Guarded([&] {
+    return Guarded([&] {
         QV_HardRst();
         ClearMemories(false);
         QV_HardRst();
         ProgramFile file(name);
         if (!file.open()) return ResultNoFile;
         PulseDspReset();
-        std::optional<uint32_t> held = qv::LoadProgram(file);
+        std::optional<uint32_t> held = LoadProgram(file);
         file.Close();
         if (held) WriteHeldWord(*held);
         return QV_Reset();
@@ -68,7 +69,7 @@ CmdResult download(const char* name) {
 }
 
 CmdResult initial(void) {
-    return qv::Guarded([] {
+    return Guarded([] {
         ClearMemories(true);
         return ResultOk;
     });
@@ -77,8 +78,10 @@ CmdResult initial(void) {
 CmdResult downbnm(int32_t, int32_t) { return ResultCardRejected; }
 
 CmdResult download_(const char*, int32_t) {
-    return qv::Guarded([] {
+    return Guarded([] {
         ClearMemories(true);
         return downbnm(0, 0);
     });
 }
+
+} // namespace qv

@@ -5,26 +5,29 @@
 #include "download_file.h"
 #include "dsp_access.h"
 #include "export_guard.h"
+#include "library.h"
 #include "qv720/protocol.h"
 
 #include <cctype>
 #include <cstring>
 #include <optional>
 
+namespace qv {
+
 namespace {
 
 bool WriteVerified(uint16_t address, uint32_t value) {
-    for (int attempt = 0; attempt < qv::kWriteAttempts; ++attempt) {
-        qv::IN_WriteProgWord(address, value);
-        if (qv::IN_VerifyProgWord(address, value) == 0) return true;
+    for (int attempt = 0; attempt < kWriteAttempts; ++attempt) {
+        IN_WriteProgWord(address, value);
+        if (IN_VerifyProgWord(address, value) == 0) return true;
     }
     return false;
 }
 
 bool DepositVerified(uint16_t address, uint16_t value) {
-    for (int attempt = 0; attempt < qv::kWriteAttempts; ++attempt) {
-        qv::WriteDataWord(address, value);
-        if (qv::ReadDataWord(address) == value) return true;
+    for (int attempt = 0; attempt < kWriteAttempts; ++attempt) {
+        WriteDataWord(address, value);
+        if (ReadDataWord(address) == value) return true;
     }
     return false;
 }
@@ -60,30 +63,30 @@ bool IsHexRow(const char* row) {
 }
 
 CmdResult LoadVerified(const char* name) {
-    qv::ProgramFile file(name);
-    if (!file.open() || !qv::IsStartMarker(file.Next())) return ResultCardRejected;
+    ProgramFile file(name);
+    if (!file.open() || !IsStartMarker(file.Next())) return ResultCardRejected;
     // Every section's words go to program memory, one after another from address 1; a section
     // at address 0 brings the word for address 0 first, written last.
     uint32_t next = 1;
     std::optional<uint32_t> held;
-    for (const char* marker = file.Next(); marker && !qv::IsEndMarker(marker); marker = file.Next()) {
+    for (const char* marker = file.Next(); marker && !IsEndMarker(marker); marker = file.Next()) {
         const char* address = file.Next();
         if (!address) break;
-        std::optional<uint32_t> start = qv::SectionAddress(address);
+        std::optional<uint32_t> start = SectionAddress(address);
         const char* token = file.Next();
-        if (start == 0u && token && !qv::IsSectionEnd(token)) {
-            held = qv::HexWord(token);
+        if (start == 0u && token && !IsSectionEnd(token)) {
+            held = HexWord(token);
             token = file.Next();
         }
-        for (; token && !qv::IsSectionEnd(token); token = file.Next()) {
+        for (; token && !IsSectionEnd(token); token = file.Next()) {
             if (next >= qv720::kDspMemoryWords) return ResultCardRejected;  // the program does not fit
-            if (!WriteVerified(static_cast<uint16_t>(next), qv::HexWord(token))) return ResultCardRejected;
+            if (!WriteVerified(static_cast<uint16_t>(next), HexWord(token))) return ResultCardRejected;
             ++next;
         }
         if (!token) break;
     }
     file.Close();
-    if (held) qv::IN_WriteProgWord(0, *held);
+    if (held) IN_WriteProgWord(0, *held);
     return ResultOk;
 }
 
@@ -109,13 +112,15 @@ CmdResult DepositInfo(uint16_t a, uint16_t b) {
 } // namespace
 
 CmdResult downsys(const char* name) {
-    return qv::Guarded([&] { return LoadVerified(name); });
+    return Guarded([&] { return LoadVerified(name); });
 }
 
 CmdResult bnmrow(const char* row) {
-    return qv::Guarded([&] { return WriteRow(row); });
+    return Guarded([&] { return WriteRow(row); });
 }
 
 CmdResult sendinfo(uint16_t a, uint16_t b) {
-    return qv::Guarded([&] { return DepositInfo(a, b); });
+    return Guarded([&] { return DepositInfo(a, b); });
 }
+
+} // namespace qv

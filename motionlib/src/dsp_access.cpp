@@ -2,6 +2,7 @@
 
 #include "qvdll/transport.h"
 
+#include "library.h"
 #include "qv720/protocol.h"
 
 namespace qv {

@@ -3,6 +3,7 @@
 
 #include "coord_state.h"
 #include "coord_words.h"
+#include "library.h"
 #include "map_solve.h"
 #include "qv720/coord_commands.h"
 #include "qvdll/coord.h"
@@ -11,9 +12,9 @@
 #include <cmath>
 #include <limits>
 
-namespace {
+namespace qv {
 
-using namespace qv;
+namespace {
 
 constexpr double kLargestAccLimit = 16384.0;
 constexpr int kMapC = 4;  // the caller's map: MapX, MapY, MapZ, MapA, then MapC
@@ -141,3 +142,5 @@ CmdResult QV_SynchPos(void) {
     }
     return SendAxisPosition(qv720::kCmdSynchPos, current < kAxisCount ? actual[current] : 0, false);
 }
+
+} // namespace qv

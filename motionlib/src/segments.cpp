@@ -4,40 +4,22 @@
 
 #include "coord_state.h"
 #include "coord_words.h"
+#include "library.h"
 #include "qv720/coord_commands.h"
 #include "qvdll/coord.h"
 #include "segment_geometry.h"
 
 #include <cmath>
 
-namespace {
+namespace qv {
 
-using namespace qv;
+namespace {
 
 // Remembers the coordinates a segment ended at, while a list is open.
 void RememberInList(int first, double v1, int second, double v2) {
     if (!InListMode()) return;
     Shared().endPoint[first] = v1;
     Shared().endPoint[second] = v2;
-}
-
-CmdResult SendLine(int axes, const double* end) {
-    for (int i = 0; i < axes; ++i)
-        if (!std::isfinite(end[i])) return ResultParamError;
-    double start[kAxisCount];
-    if (CmdResult result = SegmentStart(start); result != ResultOk) return result;
-    const double length = LineLength(start, end, axes);
-    if (length < kTiny) return ResultZeroLength;
-    const double inverse = 1.0 / length;
-    CmdResult result = WordList::Counted()
-                           .Float(length)
-                           .Float(inverse)
-                           .Float(inverse)
-                           .Floats(end, axes)
-                           .Send(static_cast<uint16_t>(qv720::kCmdLineXY + axes - 2));
-    if (result == ResultOk && InListMode())
-        for (int i = 0; i < axes; ++i) Shared().endPoint[i] = end[i];
-    return result;
 }
 
 CmdResult SendArc(const ArcPlane& plane, const Arc& arc) {
@@ -98,19 +80,38 @@ CmdResult SendMove(int axes, const double* target, double vel, double acc) {
 
 } // namespace
 
+CmdResult IN_SendLn(int axes, const double* end, uint16_t code) {
+    for (int i = 0; i < axes; ++i)
+        if (!std::isfinite(end[i])) return ResultParamError;
+    double start[kAxisCount];
+    if (CmdResult result = SegmentStart(start); result != ResultOk) return result;
+    const double length = LineLength(start, end, axes);
+    if (length < kTiny) return ResultZeroLength;
+    const double inverse = 1.0 / length;
+    CmdResult result = WordList::Counted()
+                           .Float(length)
+                           .Float(inverse)
+                           .Float(inverse)
+                           .Floats(end, axes)
+                           .Send(code);
+    if (result == ResultOk && InListMode())
+        for (int i = 0; i < axes; ++i) Shared().endPoint[i] = end[i];
+    return result;
+}
+
 CmdResult QV_LnXY(double x, double y) {
     const double end[] = {x, y};
-    return SendLine(2, end);
+    return IN_SendLn(2, end, qv720::kCmdLineXY);
 }
 
 CmdResult QV_LnXYZ(double x, double y, double z) {
     const double end[] = {x, y, z};
-    return SendLine(3, end);
+    return IN_SendLn(3, end, qv720::kCmdLineXY + 1);
 }
 
 CmdResult QV_LnXYZA(double x, double y, double z, double a) {
     const double end[] = {x, y, z, a};
-    return SendLine(4, end);
+    return IN_SendLn(4, end, qv720::kCmdLineXYZA);
 }
 
 CmdResult QV_ArcXY(double xCentre, double yCentre, double angle) {
@@ -166,3 +167,5 @@ CmdResult QV_StrtMtn(void) {
     const double distance = LineLength(profile, target, axes);
     return WordList().Float(distance).Inverse(distance).Send(qv720::kCmdStartMotion);
 }
+
+} // namespace qv

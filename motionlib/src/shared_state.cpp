@@ -18,14 +18,16 @@
 namespace qv {
 namespace {
 
-std::string g_name = "qvdll";
+// Constant-initialised, so that an edition may name its block from its own static initialisers.
+const char* g_name = "qvdll";
+const char* g_variable = "QVDLL_SHM_NAME";
 
 int OpenShm(const std::string& name, int flags) { return shm_open(name.c_str(), flags, 0600); }
 
 std::string BaseName() {
     // Tests run side by side, each with a block of its own.
-    if (const char* override = std::getenv("QVDLL_SHM_NAME"); override && *override) return std::string("/") + override;
-    return "/" + g_name + "-" + std::to_string(getuid());
+    if (const char* override = std::getenv(g_variable); override && *override) return std::string("/") + override;
+    return std::string("/") + g_name + "-" + std::to_string(getuid());
 }
 
 QV_DLL_S* Attach() {
@@ -62,7 +64,10 @@ void InitSharedState(QV_DLL_S& s) {
     s.outputShadow = 0xFFFF;
 }
 
-void SetSharedStateName(const char* name) { g_name = name; }
+void SetSharedStateName(const char* name, const char* overrideVariable) {
+    g_name = name;
+    g_variable = overrideVariable;
+}
 
 QV_DLL_S& Shared() {
     static QV_DLL_S* state = [] {

@@ -52,7 +52,9 @@ struct ProcessState {
 QV_DLL_S& Shared();
 ProcessState& Process();
 
-// Where the shared block lives; a library edition of its own passes another name.
-void SetSharedStateName(const char* name);
+// Where the shared block lives: "/<name>-<uid>", or "/<value>" while the environment variable
+// `overrideVariable` is set. The main library's are "qvdll" and QVDLL_SHM_NAME; an edition of
+// its own passes names of its own (kept, not copied) before the block is first used.
+void SetSharedStateName(const char* name, const char* overrideVariable);
 
 } // namespace qv

@@ -1,9 +1,6 @@
 #include "card_fixture.h"
 
-#include "shared_state.h"
-
 #include <cstdlib>
-#include <stdexcept>
 #include <string>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -31,37 +28,11 @@ struct PrivateSharedBlock {
 
 } // namespace
 
-void CardTest::SetUp() {
-    plat::ManualClock::Enable();
-    sim::Machine::Instance().Reconfigure(Setting());
-    qv::InitSharedState(qv::Shared());
-    qv::Process() = qv::ProcessState{};
-}
-
-void CardTest::TearDown() {
-    for (auto& h : qv::Process().handles)
-        if (h && h != w32::INVALID_HANDLE_VALUE) w32::CloseHandle(h);
-    qv::Process() = qv::ProcessState{};
-    plat::ManualClock::Disable();
-}
-
 sim::Card& CardTest::OpenPci() {
     EXPECT_EQ(QV_Open(0xFFFF, 0), 0);
     sim::Card& card = Pci();
     card.ClearLogs();
     return card;
-}
-
-sim::Card& CardTest::Pci(unsigned number) {
-    sim::Card* card = sim::Machine::Instance().FindPci(number);
-    if (!card) throw std::runtime_error("no such PCI card in the simulated machine");
-    return *card;
-}
-
-sim::Card& CardTest::IsaAt(unsigned base) {
-    sim::Card* card = sim::Machine::Instance().FindIsaAt(base);
-    if (!card) throw std::runtime_error("no ISA card at that base in the simulated machine");
-    return *card;
 }
 
 } // namespace qvtest

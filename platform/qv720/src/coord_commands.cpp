@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace sim {
 namespace {
@@ -40,12 +41,9 @@ Outcome MapAxis(Firmware& fw, const Command& c) {
 }
 
 Outcome Line(Firmware& fw, const Command& c) {
-    const unsigned axes = c.code - kCmdLineXY + 2u;
-    if (!CountMatches(c) || c.argCount != 3 * axes + 10) return Outcome::Rejected;
-    CoordItem item;
-    for (unsigned i = 0; i < axes; ++i) item.end[i] = c.CardFloat(10 + 3 * i);
-    item.named = static_cast<uint8_t>((1u << axes) - 1);
-    Coord(fw).Submit(item);
+    std::optional<CoordItem> item = LineSegment(c, c.code - kCmdLineXY + 2u);
+    if (!item) return Outcome::Rejected;
+    Coord(fw).Submit(*item);
     return Outcome::Accepted;
 }
 
@@ -173,4 +171,13 @@ void RegisterCoordCommands(CommandTable& t) {
 const CommandRegistration kCoord(&RegisterCoordCommands);
 
 } // namespace
+
+std::optional<CoordItem> LineSegment(const Command& c, unsigned axes) {
+    if (!CountMatches(c) || c.argCount != 3 * axes + 10) return std::nullopt;
+    CoordItem item;
+    for (unsigned i = 0; i < axes; ++i) item.end[i] = c.CardFloat(10 + 3 * i);
+    item.named = static_cast<uint8_t>((1u << axes) - 1);
+    return item;
+}
+
 } // namespace sim

@@ -42,11 +42,13 @@ void CoordSystem::CloseList() {
 }
 
 void CoordSystem::Submit(const CoordItem& item) {
+    held_.clear();  // new work gives up what a stop interrupted
     (listOpen_ ? list_ : running_).push_back(item);
     UpdateStatus();
 }
 
 void CoordSystem::SetPendingMove(const CoordItem& move) {
+    held_.clear();
     pendingMove_ = move;
     breakPoint = {};
     for (int i = 0; i < 4; ++i)
@@ -65,19 +67,50 @@ void CoordSystem::Start() {
 
 void CoordSystem::Stop(bool abrupt) {
     // A stop ends the program: what is listed or pending is dropped, and an open list closes.
+    // A smooth stop keeps what it interrupts for a restore; the emergency stop keeps nothing.
     list_.clear();
     pendingMove_.reset();
     listOpen_ = false;
-    if (abrupt || !begun_ || running_.front().kind == CoordItem::Kind::Buffered) {
+    held_.clear();
+    if (!abrupt) held_.assign(running_.begin() + (begun_ ? 1 : 0), running_.end());
+    const bool braking = begun_ && running_.front().kind != CoordItem::Kind::Buffered && (!abrupt || stopAcc > 0);
+    if (braking) {
+        running_.erase(running_.begin() + 1, running_.end());
+        stopping_ = true;
+        emergency_ = abrupt;
+    } else {
         running_.clear();
         begun_ = false;
         stopping_ = false;
         velocity_ = 0.0;
-    } else {
-        running_.erase(running_.begin() + 1, running_.end());
-        stopping_ = true;
     }
     UpdateStatus();
+}
+
+bool CoordSystem::Restore() {
+    if (!running_.empty()) return false;
+    running_.assign(held_.begin(), held_.end());
+    held_.clear();
+    UpdateStatus();
+    return true;
+}
+
+void CoordSystem::MarkDeceleration() {
+    if (!list_.empty())
+        list_.back().slowToStart = true;
+    else if (!running_.empty())
+        running_.back().slowToStart = true;
+}
+
+const CoordItem* CoordSystem::lastProgrammed() const {
+    if (!list_.empty()) return &list_.back();
+    if (!running_.empty()) return &running_.back();
+    return nullptr;
+}
+
+CoordPoint CoordSystem::segmentEnd() const {
+    if (begun_ && running_.front().kind != CoordItem::Kind::Buffered) return running_.front().end;
+    return point;
 }
 
 void CoordSystem::SetAutoStop(bool on) {
@@ -99,7 +132,7 @@ void CoordSystem::Begin(CoordItem& item) {
     travelled_ = 0.0;
     velocity_ = 0.0;
     waited_ = 0;
-    if (item.kind != CoordItem::Kind::Buffered) ++motionNumber;
+    if (item.kind != CoordItem::Kind::Buffered && !item.resumed) ++motionNumber;
     for (int i = 0; i < 4; ++i)
         if (!(item.named & (1u << i))) item.end[i] = start_[i];
     if (item.kind == CoordItem::Kind::Arc) {
@@ -116,16 +149,26 @@ void CoordSystem::Finish() {
     running_.pop_front();
     begun_ = false;
     stopping_ = false;
+    emergency_ = false;
     velocity_ = 0.0;
     UpdateStatus();
+}
+
+void CoordSystem::HoldRest(const CoordItem& item) {
+    CoordItem rest = item;
+    rest.resumed = true;
+    if (rest.kind == CoordItem::Kind::Arc) rest.arcLength = length_ - travelled_;
+    held_.push_front(rest);
 }
 
 double CoordSystem::Step(const CoordItem& item, double remaining) const {
     const bool move = item.kind == CoordItem::Kind::Move;
     const double acc = std::fabs(move ? item.acceleration : synAcc);
-    if (stopping_) return std::max(0.0, velocity_ - acc);
-    const double top = (move ? item.velocity : synVel) * override;
-    return std::max(0.0, std::min({top, velocity_ + acc, std::sqrt(2.0 * acc * remaining)}));
+    if (stopping_) return std::max(0.0, velocity_ - (emergency_ ? stopAcc : acc));
+    double top = (move ? item.velocity : synVel) * (item.rapid ? overrideG0 : override);
+    if (maxVel > 0) top = std::min(top, maxVel);
+    const double floor = std::min(startVel, top);
+    return std::max({floor, 0.0, std::min({top, velocity_ + acc, std::sqrt(2.0 * acc * remaining)})});
 }
 
 void CoordSystem::MoveTo(const CoordItem& item, double travelled) {
@@ -150,6 +193,7 @@ void CoordSystem::Tick(Firmware& fw) {
             const double remaining = length_ - travelled_;
             velocity_ = Step(item, remaining);
             if (stopping_ && velocity_ <= 0.0) {
+                if (!emergency_) HoldRest(item);
                 running_.erase(running_.begin() + 1, running_.end());
                 Finish();
             } else if (velocity_ >= remaining) {

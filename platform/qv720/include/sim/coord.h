@@ -13,6 +13,7 @@
 namespace sim {
 
 class Firmware;
+struct Command;
 
 // A point of the coordinate system X, Y, Z, A.
 using CoordPoint = std::array<double, 4>;
@@ -44,6 +45,14 @@ struct CoordItem {
     // Buffered commands take effect when their turn comes; a delay holds the items after it.
     BufferedCommand buffered;
     int64_t waitPeriods = 1;
+    // A rapid line runs at the G0 rate instead of the override.
+    bool rapid = false;
+    // Marked by the host's deceleration flag: the segment slows to the start velocity at its
+    // end. Every segment of this card comes to rest at its end, so the mark is kept for the
+    // host to see and changes nothing further.
+    bool slowToStart = false;
+    // The rest of a segment interrupted by a stop, run again on a restore: it keeps its number.
+    bool resumed = false;
 };
 
 class CoordSystem {
@@ -56,6 +65,10 @@ public:
     std::array<AxisMapRecord, 4> maps{};
     CoordPoint accLimits{16384.0, 16384.0, 16384.0, 16384.0};
     double synVel = 0.0, synAcc = 0.0, override = 1.0;
+    // The velocity envelope: a segment starts at the start velocity and never slows below it
+    // before its end; no segment runs faster than the maximum velocity (0: no maximum); the
+    // emergency stop slows down at the stop deceleration (0: it stops at once).
+    double overrideG0 = 1.0, startVel = 0.0, maxVel = 0.0, stopAcc = 0.0;
     double arcRadiusErrorLimit = 0.0;
     uint16_t motionNumber = 0;           // segments started since the list was opened
     std::vector<BufferedCommand> executed;  // buffered commands carried out, oldest first
@@ -70,10 +83,21 @@ public:
     // Starts the pending move, then the closed list.
     void Start();
     void Stop(bool abrupt);
+    // Runs again what the last smooth stop interrupted; false while the coordinate system is
+    // still moving.
+    bool Restore();
+    // Marks the segment programmed last with the deceleration flag.
+    void MarkDeceleration();
     void SetAutoStop(bool on);
     bool listOpen() const { return listOpen_; }
     bool running() const { return !running_.empty(); }
     std::size_t listLength() const { return list_.size(); }
+    // The path velocity of this period, and the end point of the segment being run (the
+    // profile point when none runs).
+    double pathVelocity() const { return velocity_; }
+    CoordPoint segmentEnd() const;
+    // The segment programmed last: the list's last, else the queue's; none when both are empty.
+    const CoordItem* lastProgrammed() const;
 
     // One servo period.
     void Tick(Firmware& fw);
@@ -81,6 +105,7 @@ public:
 private:
     void Begin(CoordItem& item);
     void Finish();
+    void HoldRest(const CoordItem& item);
     // Distance along the current item to go this period.
     double Step(const CoordItem& item, double remaining) const;
     void MoveTo(const CoordItem& item, double travelled);
@@ -93,12 +118,18 @@ private:
     std::deque<CoordItem> list_;
     std::optional<CoordItem> pendingMove_;
     std::deque<CoordItem> running_;
+    std::deque<CoordItem> held_;  // what a smooth stop interrupted, for a restore
     // The item at the front of running_, once begun.
     bool begun_ = false;
     CoordPoint start_{};
     double length_ = 0.0, travelled_ = 0.0, velocity_ = 0.0, startAngle_ = 0.0;
     int64_t waited_ = 0;
     bool stopping_ = false;
+    bool emergency_ = false;  // the stop slowing down is the emergency stop
 };
+
+// A line from the words of a line command with `axes` axes (count word, length, its inverse
+// twice, end point); nothing when the words do not fit.
+std::optional<CoordItem> LineSegment(const Command& c, unsigned axes);
 
 } // namespace sim

@@ -1,14 +1,15 @@
-// Exports that reach the card's driver requests directly.
+// The functions that reach the card's driver requests directly.
 #include "qvdll/transport.h"
 
+#include "library.h"
 #include "shared_state.h"
 #include "transport.h"
 
 #include <cstring>
 
-namespace {
+namespace qv {
 
-using qv::Request;
+namespace {
 
 // The size the driver is told: 4 + per entry 4 + 176 per transaction; 0 for a null set.
 uint64_t BgSetSize(const void* set, uint32_t capacity) {
@@ -30,7 +31,7 @@ uint64_t BgSetSize(const void* set, uint32_t capacity) {
 }
 
 uint16_t PortRequest(uint16_t offset, uint16_t direction, uint16_t value) {
-    auto& record = qv::Process().port;
+    auto& record = Process().port;
     record.offset = offset;
     record.direction = direction;
     record.count = 1;
@@ -73,8 +74,10 @@ uint16_t IN_inport(uint16_t offset) { return PortRequest(offset, qv720::kPortRea
 uint16_t IN_outport(uint16_t offset, uint16_t value) { return PortRequest(offset, qv720::kPortWrite, value); }
 
 char ChangeFlag(char flag) {
-    qv::Shared().dryRun = static_cast<uint8_t>(flag);
+    Shared().dryRun = static_cast<uint8_t>(flag);
     return flag;
 }
 
-char GetFlag(void) { return static_cast<char>(qv::Shared().dryRun); }
+char GetFlag(void) { return static_cast<char>(Shared().dryRun); }
+
+} // namespace qv

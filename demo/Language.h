@@ -1,0 +1,14 @@
+#pragma once
+// The demo holds the texts of both its languages; LanguageMode chooses them: 1 the Chinese
+// ones, any other value the English ones. Each edition sets it once at start.
+#include <QString>
+
+extern int LanguageMode;
+
+struct Text {
+    const char* english;
+    const char* chinese;
+};
+
+// The text in the language of LanguageMode.
+QString InLanguage(const Text& text);

@@ -1,0 +1,44 @@
+#include "QtDemoDialogs.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFileDialog>
+#include <QMessageBox>
+
+BoxAnswer QtDemoDialogs::ShowBox(const Box& box) {
+    static constexpr QMessageBox::Icon kIcons[] = {QMessageBox::NoIcon, QMessageBox::Information,
+                                                   QMessageBox::Warning, QMessageBox::Critical};
+    QMessageBox message(kIcons[int(box.icon)], box.caption, box.text, QMessageBox::NoButton,
+                        QApplication::activeWindow());
+    switch (box.buttons) {
+    case BoxButtons::Ok: message.setStandardButtons(QMessageBox::Ok); break;
+    case BoxButtons::OkCancel: message.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
+    case BoxButtons::YesNoCancel:
+        message.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        break;
+    }
+    if (box.buttons != BoxButtons::Ok) message.setEscapeButton(QMessageBox::Cancel);
+    switch (message.exec()) {
+    case QMessageBox::Yes: return BoxAnswer::Yes;
+    case QMessageBox::No: return BoxAnswer::No;
+    case QMessageBox::Ok: return BoxAnswer::Ok;
+    default: return box.buttons == BoxButtons::Ok ? BoxAnswer::Ok : BoxAnswer::Cancel;
+    }
+}
+
+bool QtDemoDialogs::ShowModal(QDialog& window) { return window.exec() == QDialog::Accepted; }
+
+std::optional<ChosenFile> QtDemoDialogs::AskSaveFile(const QString& filters) {
+    // "Description|pattern;pattern|..." as Qt's "Description (pattern pattern)" entries.
+    const QStringList parts = filters.split(QLatin1Char('|'));
+    QStringList nameFilters;
+    for (int i = 0; i + 1 < parts.size(); i += 2)
+        nameFilters << parts[i].trimmed() + QStringLiteral(" (") + QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' ')) + QLatin1Char(')');
+    QFileDialog dialog(QApplication::activeWindow());
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters(nameFilters);
+    if (!nameFilters.isEmpty()) dialog.selectNameFilter(nameFilters.front());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return ChosenFile{dialog.selectedFiles().front(), int(nameFilters.indexOf(dialog.selectedNameFilter())) + 1};
+}

@@ -1,0 +1,19 @@
+#pragma once
+// The functions of the trajectory edition of the motion library, bound by name when the
+// program starts: the demo calls the card only through this table.
+#include "QVDllTraj.h"
+
+#include <string>
+
+struct TrajApi {
+#define QVTRAJ_FUNCTION(name) decltype(&::name) name = nullptr;
+#include "QVDllTraj.def"
+#undef QVTRAJ_FUNCTION
+};
+
+// The edition's file, found beside the program.
+inline constexpr char kTrajLibraryFile[] = "libQVDllTraj.so";
+
+// Loads the library and binds every function of the table. Empty on success; otherwise what
+// is missing, a text for the user (the table is then not to be used).
+std::string BindTrajApi(const char* libraryFile, TrajApi& api);

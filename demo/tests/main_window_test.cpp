@@ -1,0 +1,43 @@
+// The main window's start state and its captions in the two languages.
+#include "DemoFixture.h"
+
+#include "DemoMain.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+
+namespace {
+
+class MainWindowTest : public BothLanguages {};
+
+TEST_P(MainWindowTest, StartsWithTheTitleCaptionsAndNothingSent) {
+    EXPECT_EQ(Main().windowTitle(), Text("QV Curve Control Demo V1.0", "QV连续轨迹控制卡功能演示程序 V1.0"));
+    EXPECT_EQ(Main().MotionPage->tabText(0), Text("Initializtion", "初始设置"));
+    EXPECT_EQ(Main().PageControl1->tabText(2), Text("Command Status", "命令状态"));
+    EXPECT_EQ(Main().PGMemo->tabText(1), Text("File Run Area", "文件执行区"));
+    EXPECT_EQ(Main().findChild<QPushButton*>("btnOpen")->text(), Text("Open QV", "打开控制卡"));
+    EXPECT_EQ(Main().findChild<QPushButton*>("Button39")->text(), "Y－");
+    EXPECT_EQ(Main().findChild<QLabel*>("Lb_CrdStsBit8")->text(),
+              Text("No crd projections CMD", "当前无映射坐标系命令"));
+    EXPECT_EQ(Main().findChild<QLabel*>("Lb_IndexCapt")->text(), Text("Index Capture", "Index捕捉"));
+    EXPECT_EQ(Main().Lb_Pos[2]->text(), "0");
+    EXPECT_FALSE(Main().btnOpenFile->isEnabled());
+    EXPECT_EQ(Main().PGMemo->currentIndex(), 0);
+    EXPECT_FALSE(State().CardOpened);
+    EXPECT_FALSE(State().CmdMemoChanged);
+    EXPECT_EQ(State().values.OverrideRate, 1.0);
+    EXPECT_EQ(State().values.ArcDirection, -1);
+    EXPECT_TRUE(Calls().isEmpty());
+}
+
+TEST_P(MainWindowTest, EveryButtonOfTheWindowHasItsCaption) {
+    for (QPushButton* button : Main().findChildren<QPushButton*>())
+        if (button->window() == &Main()) {
+            EXPECT_FALSE(button->text().isEmpty()) << button->objectName().toStdString();
+        }
+}
+
+QVDEMO_BOTH_LANGUAGES(MainWindowTest);
+
+} // namespace

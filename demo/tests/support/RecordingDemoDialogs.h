@@ -1,0 +1,30 @@
+#pragma once
+// The dialog service of window tests: it keeps every box and modal window the program asked
+// for and gives the answers the test queued. A modal window is shown and made active, so that
+// "the user" (onModal) can type into it, move between its fields and press its buttons; it
+// counts as closed with OK only when its result says so.
+#include "DemoDialogs.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <deque>
+#include <functional>
+#include <vector>
+
+
+class RecordingDemoDialogs : public DemoDialogs {
+public:
+    BoxAnswer ShowBox(const Box& box) override;
+    bool ShowModal(QDialog& window) override;
+    std::optional<ChosenFile> AskSaveFile(const QString& filters) override;
+
+    QStringList BoxTexts() const;
+    void Clear() { boxes.clear(); }
+
+    std::vector<Box> boxes;
+    std::deque<BoxAnswer> answers;                // for questions; Cancel when none is queued
+    std::deque<std::optional<ChosenFile>> files;  // for the save dialog; cancelled when none
+    std::function<void(QDialog&)> onModal;        // what "the user" does in a modal window
+    int modalWindows = 0;
+};

@@ -1,0 +1,62 @@
+// The single-axis functions: each selects its axis, then acts as the main library's function
+// of the same name acts on the selected axis.
+#include "QVDllTraj.h"
+
+#include "edition.h"
+#include "library.h"
+
+namespace {
+
+template <class Action>
+CmdResult OnAxis(int32_t axis, Action action) {
+    if (axis < traj::kFirstAxis || axis > traj::kLastAxis) return ResultCardRejected;
+    if (CmdResult result = qv::QV_Axis(static_cast<int16_t>(axis)); result != ResultOk) return result;
+    return action();
+}
+
+} // namespace
+
+CmdResult QV_LmtsOn(int32_t axis) { return OnAxis(axis, qv::QV_LmtsOn); }
+CmdResult QV_LmtsOff(int32_t axis) { return OnAxis(axis, qv::QV_LmtsOff); }
+CmdResult QV_StepDir(int32_t axis) { return OnAxis(axis, qv::QV_StepDir); }
+CmdResult QV_StepPulse(int32_t axis) { return OnAxis(axis, qv::QV_StepPulse); }
+CmdResult QV_AlarmOn(int32_t axis) { return OnAxis(axis, qv::QV_AlarmOn); }
+CmdResult QV_AlarmOff(int32_t axis) { return OnAxis(axis, qv::QV_AlarmOff); }
+CmdResult QV_ClrSts(int32_t axis) { return OnAxis(axis, qv::QV_ClrSts); }
+CmdResult QV_DrvRst(int32_t axis) { return OnAxis(axis, qv::QV_DrvRst); }
+CmdResult QV_CaptHome(int32_t axis) { return OnAxis(axis, qv::QV_CaptHome); }
+CmdResult QV_CaptIndex(int32_t axis) { return OnAxis(axis, qv::QV_CaptIndex); }
+CmdResult QV_ZeroPos(int32_t axis) { return OnAxis(axis, qv::QV_ZeroPos); }
+
+// An axis that is on runs closed-loop: programs check both status bits before they move it.
+CmdResult QV_AxisOn(int32_t axis) {
+    return OnAxis(axis, [] {
+        CmdResult result = qv::QV_AxisOn();
+        return result == ResultOk ? qv::QV_CloseLp() : result;
+    });
+}
+
+CmdResult QV_AxisOff(int32_t axis) {
+    return OnAxis(axis, [] {
+        CmdResult result = qv::QV_AxisOff();
+        return result == ResultOk ? qv::QV_OpenLp() : result;
+    });
+}
+
+CmdResult QV_RstSts(int32_t axis, int32_t mask) {
+    const auto word = traj::CardWord(mask);
+    if (!word) return ResultParamError;
+    return OnAxis(axis, [&] { return qv::QV_RstSts(*word); });
+}
+
+CmdResult QV_SetAtlPos(int32_t axis, int32_t position) {
+    return OnAxis(axis, [&] { return qv::QV_SetAtlPos(position); });
+}
+
+CmdResult QV_GetSts(int32_t axis, uint16_t* status) {
+    return OnAxis(axis, [&] { return qv::QV_GetSts(status); });
+}
+
+CmdResult QV_GetCapt(int32_t axis, int32_t* position) {
+    return OnAxis(axis, [&] { return qv::QV_GetCapt(position); });
+}
