@@ -15,11 +15,12 @@ namespace {
 
 using namespace qv720;
 
-// The low 16 bits of the Fix16 integer, taken from the truncated product itself, so that a
-// value of any finite size keeps its fraction bits without an integer conversion overflowing.
+// The low 16 bits of the Fix16 integer. The fraction is taken before the scaling, which is
+// the same for every value whose product is representable and never overflows, so a value of
+// any finite size keeps its fraction bits.
 std::optional<int32_t> Fix16FractionBits(double x) {
     if (!std::isfinite(x)) return std::nullopt;
-    double bits = std::fmod(std::trunc(x * 65536.0), 65536.0);
+    double bits = std::trunc(std::fmod(x, 1.0) * 65536.0);
     return static_cast<int32_t>(bits < 0 ? bits + 65536.0 : bits);
 }
 

@@ -64,6 +64,7 @@ bool IsHexRow(const char* row) {
 
 CmdResult LoadVerified(const char* name) {
     ProgramFile file(name);
+    // A file that is not a program loads nothing: that is a failure, not a success.
     if (!file.open() || !IsStartMarker(file.Next())) return ResultCardRejected;
     // Every section's words go to program memory, one after another from address 1; a section
     // at address 0 brings the word for address 0 first, written last.

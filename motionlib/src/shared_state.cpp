@@ -6,6 +6,7 @@
 // separate exclusive init lock keeps two processes from attaching at the same moment.
 #include "shared_state.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -35,8 +36,15 @@ QV_DLL_S* Attach() {
     int initLock = OpenShm(base + ".init", O_RDWR | O_CREAT);
     int userLock = OpenShm(base + ".users", O_RDWR | O_CREAT);
     int block = OpenShm(base, O_RDWR | O_CREAT);
-    if (initLock < 0 || userLock < 0 || block < 0) return nullptr;
-    while (flock(initLock, LOCK_EX) != 0) {
+    int locked = -1;
+    if (initLock >= 0 && userLock >= 0 && block >= 0) {
+        do locked = flock(initLock, LOCK_EX);
+        while (locked != 0 && errno == EINTR);
+    }
+    if (locked != 0) {
+        for (int fd : {initLock, userLock, block})
+            if (fd >= 0) close(fd);
+        return nullptr;
     }
     bool alone = flock(userLock, LOCK_EX | LOCK_NB) == 0;
     void* memory = MAP_FAILED;
