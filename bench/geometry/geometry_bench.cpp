@@ -14,7 +14,6 @@
 #include <cstdlib>
 #include <map>
 #include <string>
-#include <sys/mman.h>
 #include <unistd.h>
 
 namespace {
@@ -116,14 +115,9 @@ private:
 } // namespace
 
 int main(int argc, char** argv) {
-    // A shared block of its own, so that the benchmark neither sees nor disturbs another
-    // process's library state.
-    const std::string name = "qvdll-bench-" + std::to_string(getpid());
-    setenv("QVDLL_SHM_NAME", name.c_str(), 1);
     benchmark::Initialize(&argc, argv);
     GeometryReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    for (const char* suffix : {"", ".init", ".users"}) shm_unlink(("/" + name + suffix).c_str());
     return 0;
 }

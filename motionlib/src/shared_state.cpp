@@ -33,9 +33,9 @@ std::string BaseName() {
 
 QV_DLL_S* Attach() {
     const std::string base = BaseName();
-    int initLock = OpenShm(base + ".init", O_RDWR | O_CREAT);
-    int userLock = OpenShm(base + ".users", O_RDWR | O_CREAT);
-    int block = OpenShm(base, O_RDWR | O_CREAT);
+    int initLock = OpenShm(base + kInitLockSuffix, O_RDWR | O_CREAT);
+    int userLock = OpenShm(base + kUserLockSuffix, O_RDWR | O_CREAT);
+    int block = OpenShm(base + kSharedBlockSuffix, O_RDWR | O_CREAT);
     int locked = -1;
     if (initLock >= 0 && userLock >= 0 && block >= 0) {
         do locked = flock(initLock, LOCK_EX);

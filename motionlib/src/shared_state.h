@@ -52,6 +52,12 @@ struct ProcessState {
 QV_DLL_S& Shared();
 ProcessState& Process();
 
+// The shared block is three POSIX shared-memory objects: the block, its init lock and its
+// user lock, named by these suffixes after the block's name.
+inline constexpr const char* kSharedBlockSuffix = "";
+inline constexpr const char* kInitLockSuffix = ".init";
+inline constexpr const char* kUserLockSuffix = ".users";
+
 // Where the shared block lives: "/<name>-<uid>", or "/<value>" while the environment variable
 // `overrideVariable` is set. The main library's are "qvdll" and QVDLL_SHM_NAME; an edition of
 // its own passes names of its own (kept, not copied) before the block is first used.

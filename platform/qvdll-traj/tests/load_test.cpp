@@ -1,6 +1,7 @@
 // The edition as programs meet it: a library file of its own beside libQVDll.so, bound by
 // name, with a selection state of its own.
 #include "QVDllTraj.h"
+#include "private_block.h"
 #include "edition.h"
 #include "plat/clock.h"
 #include "sim/machine.h"
@@ -10,7 +11,6 @@
 #include <cstdlib>
 #include <dlfcn.h>
 #include <string>
-#include <sys/mman.h>
 #include <unistd.h>
 
 namespace {
@@ -36,8 +36,7 @@ TEST(TrajLibrary, BindsEveryFunctionOfItsListByName) {
 }
 
 TEST(TrajLibrary, KeepsItsSelectionApartFromTheMainLibrary) {
-    const std::string mainBlock = "qvdll-beside-traj-" + std::to_string(getpid());
-    setenv("QVDLL_SHM_NAME", mainBlock.c_str(), 1);
+    qvtesting::UsePrivateSharedBlock("QVDLL_SHM_NAME", "qvdll-beside-traj");
     plat::ManualClock::Enable();
     sim::Machine::Instance().Reconfigure("pci:0");
     {
@@ -53,7 +52,6 @@ TEST(TrajLibrary, KeepsItsSelectionApartFromTheMainLibrary) {
         EXPECT_EQ(main.Find<int16_t()>("QV_GetCurrentCardNo")(), 5);
     }
     plat::ManualClock::Disable();
-    for (const char* suffix : {"", ".init", ".users"}) shm_unlink(("/" + mainBlock + suffix).c_str());
 }
 
 } // namespace

@@ -57,14 +57,13 @@ protected:
     pid_t Launch() {
         const std::string libraries = fs::path(QVCMD_EXE).parent_path().string();
         const std::string log = (dir / "sim.log").string();
-        const std::string shm = "qvcmd-smoke-" + std::to_string(getpid());
         const pid_t pid = fork();
         if (pid == 0) {
             setenv("QT_QPA_PLATFORM", "offscreen", 1);
             setenv("LD_LIBRARY_PATH", libraries.c_str(), 1);
             setenv("QV720_SIM", "isa:0x300", 1);
             setenv("QV720_SIM_LOG", log.c_str(), 1);
-            setenv("QVDLL_SHM_NAME", shm.c_str(), 1);
+            // QVDLL_SHM_NAME comes from this process: a block of its own, removed at its end.
             const std::string program = (dir / "QVCmd").string();
             execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
             _exit(127);

@@ -13,7 +13,6 @@
 
 #include <cstdlib>
 #include <string>
-#include <sys/mman.h>
 #include <unistd.h>
 
 namespace {
@@ -37,21 +36,6 @@ private:
 
 [[maybe_unused]] ::testing::Environment* const kQt = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
 
-// The library's shared block of this process alone, so that tests run side by side do not
-// share a current card or axis; removed when the process ends.
-struct PrivateSharedBlock {
-    PrivateSharedBlock() {
-        const std::string name = "qvcmd-app-test-" + std::to_string(getpid());
-        setenv("QVDLL_SHM_NAME", name.c_str(), 0);
-        std::atexit(&Remove);
-    }
-    static void Remove() {
-        const char* n = std::getenv("QVDLL_SHM_NAME");
-        if (!n) return;
-        const std::string base = std::string("/") + n;
-        for (const char* suffix : {"", ".init", ".users"}) shm_unlink((base + suffix).c_str());
-    }
-} const kPrivateBlock;
 
 } // namespace
 

@@ -1,0 +1,33 @@
+#include "private_block.h"
+
+#include "shared_state.h"
+
+#include <cstdlib>
+#include <sys/mman.h>
+#include <unistd.h>
+#include <vector>
+
+namespace qvtesting {
+namespace {
+
+std::vector<std::string>& BlocksToRemove() {
+    static std::vector<std::string> names;
+    return names;
+}
+
+void RemoveBlocks() {
+    for (const auto& base : BlocksToRemove())
+        for (const char* suffix : {qv::kSharedBlockSuffix, qv::kInitLockSuffix, qv::kUserLockSuffix})
+            shm_unlink((base + suffix).c_str());
+}
+
+} // namespace
+
+void UsePrivateSharedBlock(const char* variable, const std::string& prefix) {
+    const std::string name = prefix + "-" + std::to_string(getpid());
+    setenv(variable, name.c_str(), 1);
+    if (BlocksToRemove().empty()) std::atexit(&RemoveBlocks);
+    BlocksToRemove().push_back("/" + name);
+}
+
+} // namespace qvtesting

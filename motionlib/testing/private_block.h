@@ -1,0 +1,12 @@
+#pragma once
+// Gives this process a shared block of its own, so that processes run side by side (tests,
+// benchmarks, fuzzers) do not see each other's current card, axis map or dry-run flag: the
+// variable that names the block is set before the library's first call, and the block is
+// removed when the process ends.
+#include <string>
+
+namespace qvtesting {
+
+void UsePrivateSharedBlock(const char* variable, const std::string& prefix);
+
+} // namespace qvtesting
