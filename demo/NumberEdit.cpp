@@ -5,6 +5,7 @@
 #include "cmdline/command_spec.h"
 
 #include <QFocusEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QTimer>
 
@@ -12,6 +13,11 @@ namespace {
 
 // While a refused field gets its focus back, the fields it passes through are not checked.
 bool g_refocusing = false;
+
+bool IsNumberCharacter(QChar c) {
+    return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('+') || c == QLatin1Char('-') ||
+           c == QLatin1Char('.');
+}
 
 bool PassesFilter(const QKeyEvent& event) {
     switch (event.key()) {
@@ -28,10 +34,7 @@ bool PassesFilter(const QKeyEvent& event) {
     }
     const QString text = event.text();
     if (text.isEmpty()) return true;  // moving the cursor types nothing
-    if (text.size() != 1) return false;
-    const QChar c = text.front();
-    return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('+') || c == QLatin1Char('-') ||
-           c == QLatin1Char('.');
+    return text.size() == 1 && IsNumberCharacter(text.front());
 }
 
 template <class Convert>
@@ -53,6 +56,17 @@ void NumberEdit::keyPressEvent(QKeyEvent* event) {
         QLineEdit::keyPressEvent(event);
     else
         event->accept();  // dropped
+}
+
+void NumberEdit::inputMethodEvent(QInputMethodEvent* event) {
+    // Nothing is composed in the field itself; of the committed text only what could be typed.
+    QString kept;
+    for (const QChar c : event->commitString())
+        if (IsNumberCharacter(c)) kept += c;
+    QInputMethodEvent filtered;
+    filtered.setCommitString(kept);
+    QLineEdit::inputMethodEvent(&filtered);
+    event->accept();
 }
 
 void NumberEdit::focusOutEvent(QFocusEvent* event) {

@@ -1,8 +1,9 @@
 #pragma once
 // The edit field of the demo's dialogs: a key filter lets only the digits, "+", "-", "." and
-// backspace through, and a check runs when the field is left, which keeps the focus in the
-// field when it fails. The dialogs' OK and Cancel buttons take no focus, so OK leaves the field
-// that has the focus by running its check itself (LeaveFocusedField).
+// backspace through, also of what an input method commits, and a check runs when the field is
+// left, which keeps the focus in the field when it fails. The dialogs' OK and Cancel buttons
+// take no focus, so OK leaves the field that has the focus by running its check itself
+// (LeaveFocusedField).
 #include <QLineEdit>
 
 #include <functional>
@@ -23,6 +24,8 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // Text an input method composed: only the characters the key filter lets through.
+    void inputMethodEvent(QInputMethodEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 };
 

@@ -9,8 +9,10 @@
 
 #include "sim/machine.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTabWidget>
@@ -106,6 +108,14 @@ TEST_F(OpenFieldTest, TheKeyFilterDropsAllButDigitsSignsPointAndBackspace) {
         auto& frm = static_cast<TDataFrm&>(dialog);
         Type(*frm.Irq, "1a2 ,e+-.3");
         EXPECT_EQ(frm.Irq->text(), "12+-.3");
+        // Text composed in an input method arrives committed, not as keys: the same filter.
+        Type(*frm.Irq, "");
+        for (const char* composed : {"\xef\xbc\x91" "2", "a.", "\xe4\xb8\x83" "5e"}) {
+            QInputMethodEvent commit;
+            commit.setCommitString(QString::fromUtf8(composed));
+            QApplication::sendEvent(frm.Irq, &commit);
+        }
+        EXPECT_EQ(frm.Irq->text(), "2.5");
         Cancel(dialog);
     });
     Click("btnOpen");
