@@ -15,30 +15,6 @@
 #include <string>
 #include <unistd.h>
 
-namespace {
-
-// One QApplication for the test process, on the offscreen platform unless told otherwise.
-class QtEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "qvcmd_app_tests";
-        static char* argv[] = {name, nullptr};
-        app_ = std::make_unique<QApplication>(argc, argv);
-        QApplication::setQuitOnLastWindowClosed(false);
-    }
-    void TearDown() override { app_.reset(); }
-
-private:
-    std::unique_ptr<QApplication> app_;
-};
-
-[[maybe_unused]] ::testing::Environment* const kQt = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
-
-
-} // namespace
-
 void WorkbenchTest::SetUp() {
     ASSERT_TRUE(dir.isValid());
     plat::ManualClock::Enable();
