@@ -55,7 +55,7 @@ void WorkbenchApp::CreateForms() {
     forms.MainForm = Create(o.MainForm, *this);
     forms.AxisForm = Create(o.AxisForm);
     forms.CordForm = Create(o.CordForm);
-    forms.IoForm = Create(o.IoForm);
+    forms.IoForm = Create(o.IoForm, wb, forms.MainForm->Kit());
     forms.BaseForm = Create(o.BaseForm);
     forms.OptionForm = Create(o.OptionForm, wb);
     forms.AboutForm = Create(o.AboutForm, dialogs, forms);

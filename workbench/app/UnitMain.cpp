@@ -46,7 +46,7 @@ constexpr int kStartupStepMs = 200;
 
 TMainForm::TMainForm(WorkbenchApp& app)
     : app_(app), forms_(app.forms), MDIClient_(new QMdiArea(this)), StatusBar1_(new MainStatusBar(this)),
-      StatusFrm1_(new TStatusFrm), documents_(*MDIClient_, app.dialogs, [this] { return app_.wb.CompilerSelect; }),
+      StatusFrm1_(new TStatusFrm(app)), documents_(*MDIClient_, app.dialogs, [this] { return app_.wb.CompilerSelect; }),
       kit_(app.dialogs, *StatusBar1_, [this] { return documents_.Active(); }),
       run_({*this, *StatusBar1_, documents_, app.dialogs, [this] { return app_.wb.CompilerSelect; },
             [this] { RunGCode(); }}) {
@@ -280,10 +280,13 @@ void TMainForm::ShowCaret(TMDIChild* child) {
 }
 
 void TMainForm::ApplyCardTypeLayout() {
-    if (app_.wb.Card().CardType == qvcmd::kServoCardType)
+    if (app_.wb.Card().CardType == qvcmd::kServoCardType) {
         forms_.BaseForm->ShowServoCardControls();
-    else
+        StatusFrm1_->ShowServoCardControls();
+    } else {
         forms_.BaseForm->ShowStepperCardControls();
+        StatusFrm1_->ShowStepperCardControls();
+    }
 }
 
 void TMainForm::ShowPanel(QAction* item, QWidget& panel) {

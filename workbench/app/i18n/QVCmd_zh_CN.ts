@@ -81,6 +81,22 @@
         <source>I/O control</source>
         <translation>输入输出控制</translation>
     </message>
+    <message>
+        <source>Output Status (1--high，0--low)：</source>
+        <translation>输出状态(1为高电平，0为低电平)：</translation>
+    </message>
+    <message>
+        <source>Bit %1</source>
+        <translation>第%1位</translation>
+    </message>
+    <message>
+        <source>Input Status(Red---1，high；Gray---0，low)：</source>
+        <translation>输入状态(红色为1，高电平；灰色为0，低电平)：</translation>
+    </message>
+    <message>
+        <source>Bit：</source>
+        <translation>位：</translation>
+    </message>
 </context>
 <context>
     <name>TMainForm</name>
@@ -169,6 +185,187 @@
     <message>
         <source>Crd Status</source>
         <translation>坐标系状态</translation>
+    </message>
+    <message>
+        <source>Motion Done</source>
+        <translation>运动完成</translation>
+    </message>
+    <message>
+        <source>Servo Alarm</source>
+        <translation>伺服报警</translation>
+    </message>
+    <message>
+        <source>Brk Pnt Reached</source>
+        <translation>断点到</translation>
+    </message>
+    <message>
+        <source>Pos Captured</source>
+        <translation>位置捕获到</translation>
+    </message>
+    <message>
+        <source>Motion Error</source>
+        <translation>运动错误</translation>
+    </message>
+    <message>
+        <source>Pos Lmt Trig</source>
+        <translation>正限位动作</translation>
+    </message>
+    <message>
+        <source>Neg Lmt Trig</source>
+        <translation>负限位动作</translation>
+    </message>
+    <message>
+        <source>Host Cmd Err</source>
+        <translation>主机命令出错</translation>
+    </message>
+    <message>
+        <source>Loop Closed</source>
+        <translation>闭环控制</translation>
+    </message>
+    <message>
+        <source>Axis On</source>
+        <translation>轴开启</translation>
+    </message>
+    <message>
+        <source>Axis In Motion</source>
+        <translation>轴在运动</translation>
+    </message>
+    <message>
+        <source>Lmt Enabled</source>
+        <translation>限位开关有效</translation>
+    </message>
+    <message>
+        <source>T Curve</source>
+        <translation>T形曲线模式</translation>
+    </message>
+    <message>
+        <source>S Curve</source>
+        <translation>S形曲线模式</translation>
+    </message>
+    <message>
+        <source>Vel Contouring</source>
+        <translation>速度跟踪模式</translation>
+    </message>
+    <message>
+        <source>G Mode</source>
+        <translation>电子齿轮模式</translation>
+    </message>
+    <message>
+        <source>Crd Mode</source>
+        <translation>坐标运动模式</translation>
+    </message>
+    <message>
+        <source>Home Capture</source>
+        <translation>Home捕捉</translation>
+    </message>
+    <message>
+        <source>Index Capture</source>
+        <translation>Index捕捉</translation>
+    </message>
+    <message>
+        <source> %1</source>
+        <translation>%1轴</translation>
+    </message>
+    <message>
+        <source>Axis Position</source>
+        <translation>轴当前位置</translation>
+    </message>
+    <message>
+        <source>Axis 1：</source>
+        <translation>1轴：</translation>
+    </message>
+    <message>
+        <source>Axis 2:</source>
+        <translation>2轴：</translation>
+    </message>
+    <message>
+        <source>Axis 3：</source>
+        <translation>3轴：</translation>
+    </message>
+    <message>
+        <source>Axis 4：</source>
+        <translation>4轴：</translation>
+    </message>
+    <message>
+        <source>All Motion done or no cmd</source>
+        <translation>所有运动完成/无插补指令</translation>
+    </message>
+    <message>
+        <source>Interp input finish</source>
+        <translation>缓冲区插补指令编程结束</translation>
+    </message>
+    <message>
+        <source>Sample time too small</source>
+        <translation>伺服周期过小</translation>
+    </message>
+    <message>
+        <source>Crd command error</source>
+        <translation>面向坐标系的指令错误</translation>
+    </message>
+    <message>
+        <source>Single segment finished</source>
+        <translation>单段轨迹运动完成</translation>
+    </message>
+    <message>
+        <source>Max acc exceeded</source>
+        <translation>加速度超限报警</translation>
+    </message>
+    <message>
+        <source>Auto stop enabled</source>
+        <translation>异常时自动停允许</translation>
+    </message>
+    <message>
+        <source>Immediately Interp mode</source>
+        <translation>立即插补状态</translation>
+    </message>
+    <message>
+        <source>No crd projections CMD</source>
+        <translation>当前无映射坐标系命令</translation>
+    </message>
+    <message>
+        <source>Axis error</source>
+        <translation>相关电机轴异常错误</translation>
+    </message>
+    <message>
+        <source>Crd Motion error</source>
+        <translation>坐标系运动异常错误</translation>
+    </message>
+    <message>
+        <source>Crd Position</source>
+        <translation>坐标系当前位置</translation>
+    </message>
+    <message>
+        <source>Axis X：</source>
+        <translation>X轴：</translation>
+    </message>
+    <message>
+        <source>Axis Y：</source>
+        <translation>Y轴：</translation>
+    </message>
+    <message>
+        <source>Axis Z：</source>
+        <translation>Z轴：</translation>
+    </message>
+    <message>
+        <source>Axis A：</source>
+        <translation>A轴：</translation>
+    </message>
+    <message>
+        <source>Loop closed</source>
+        <translation>闭环控制</translation>
+    </message>
+    <message>
+        <source>Loop Closed</source>
+        <comment>step/direction card</comment>
+        <translation>控制允许</translation>
+    </message>
+    <message>
+        <source>Intr stauts:</source>
+        <translation>中断状态:</translation>
+    </message>
+    <message>
+        <source>Intr counter</source>
+        <translation>中断计数器:</translation>
     </message>
 </context>
 </TS>
