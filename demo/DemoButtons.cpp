@@ -5,6 +5,8 @@
 #include "DataDlg1.h"
 #include "DemoDialogs.h"
 #include "DemoMain.h"
+#include "IoControl.h"
+#include "MtnNo.h"
 #include "DemoState.h"
 #include "LmtData.h"
 #include "NumberEdit.h"
@@ -25,6 +27,7 @@ DemoButtons::DemoButtons(Tdemoform& form, const TrajApi& api, DemoState& state, 
     : form_(form), api_(api), state_(state), values_(state.values), dialogs_(dialogs) {
     ConnectSetUpPage();
     ConnectInterpolationPage();
+    ConnectIoPage();
     ConnectAxisPage();
     ConnectMotionPage();
 }
@@ -108,8 +111,7 @@ void DemoButtons::OneValue(int code, Value value, CmdResult (*TrajApi::*call)(do
 
 void DemoButtons::LimitPage(int mode) {
     form_.LmitDlg->LimitDlgMode = mode;
-    form_.LmitDlg->FormShow();
-    dialogs_.ShowModal(*form_.LmitDlg);
+    Show(*form_.LmitDlg);
 }
 
 // ---- Page 1: interpolation ----
@@ -206,6 +208,23 @@ void DemoButtons::ConnectInterpolationPage() {
     Connect("btnEndList", [this] { Confirmed(232, &TrajApi::QV_EndList, "QV_EndList", true); });
     Connect("btnAddList", [this] { Confirmed(233, &TrajApi::QV_AddList, "QV_AddList", true); });
     Connect("btnStrtMtn", [this] { Confirmed(234, &TrajApi::QV_StrtMtn, "QV_StrtMtn", true); });
+    Connect("btnGetMtnNo", [this] { Show(*form_.GetMtnNo); });
+}
+
+void DemoButtons::Show(PreparedDialog& window) {
+    window.FormShow();
+    dialogs_.ShowModal(window);
+}
+
+// ---- Page 2: I/O ----
+
+void DemoButtons::ConnectIoPage() {
+    const std::pair<const char*, int> kIoButtons[] = {{"btnIoInput", 0}, {"btnIOOutput", 1}};
+    for (const auto& [button, mode] : kIoButtons)
+        Connect(button, [this, mode = mode] {
+            form_.IoControlFrm->OutputMode = mode;
+            Show(*form_.IoControlFrm);
+        });
 }
 
 // ---- Page 3: single axis ----

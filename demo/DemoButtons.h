@@ -9,6 +9,7 @@
 #include <optional>
 
 class DemoDialogs;
+class PreparedDialog;
 class QLineEdit;
 class Tdemoform;
 struct DemoState;
@@ -35,6 +36,7 @@ private:
 
     void ConnectSetUpPage();
     void ConnectInterpolationPage();
+    void ConnectIoPage();
     void ConnectAxisPage();
     void ConnectMotionPage();
 
@@ -49,6 +51,8 @@ private:
     // The axis dialog: the button's code and call with the chosen axis and value.
     void Axis(int code, const std::function<void(int axis, int32_t value)>& call);
     void LimitPage(int mode);
+    // A window that needs no arranging: its FormShow and the modal window.
+    void Show(PreparedDialog& window);
 
     Tdemoform& form_;
     const TrajApi& api_;

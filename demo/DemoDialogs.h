@@ -34,6 +34,8 @@ public:
     // The save dialog with filters of the form "Description|pattern;pattern|..." and the first
     // one chosen; nothing when cancelled.
     virtual std::optional<ChosenFile> AskSaveFile(const QString& filters) = 0;
+    // The open dialog with filters of the same form; the chosen name, nothing when cancelled.
+    virtual std::optional<QString> AskOpenFile(const QString& filters) = 0;
 
     // A plain box with an OK button and the application's title.
     void ShowPlain(const QString& text);

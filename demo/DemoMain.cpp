@@ -1,15 +1,19 @@
 #include "DemoMain.h"
 
 #include "CallLog.h"
+#include "CommandFiles.h"
 #include "DataDlg.h"
 #include "DataDlg1.h"
 #include "DemoButtons.h"
 #include "DemoDialogs.h"
 #include "DialogParts.h"
 #include "DemoMainTexts.h"
+#include "IoControl.h"
+#include "MtnNo.h"
 #include "DemoState.h"
 #include "LmtData.h"
 #include "SinAxis.h"
+#include "StatusDisplay.h"
 #include "TrajApi.h"
 
 #include <QCloseEvent>
@@ -19,7 +23,6 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -29,9 +32,7 @@ namespace {
 constexpr int kStatusRefreshMs = 50;
 constexpr int kJogRepeatMs = 100;
 
-// The save dialog's filters; the extensions the save appends, by filter index.
-const char kSaveFilters[] =
-    "QV Command Files (*.cmd) |*.cmd|G Code Files(*.nc)|*.nc|Text Files(*.txt)|*.txt|Ini Files(*.ini)|*.ini";
+// The extensions the save appends, by the save dialog's filter index.
 const std::array<const char*, 4> kSaveExtensions = {".cmd", ".nc", ".txt", ".ini"};
 
 // A status indicator: the letter "x", bold, gray for 0 and red for 1.
@@ -80,7 +81,11 @@ Tdemoform::Tdemoform(const TrajApi& api, DemoState& state, DemoDialogs& dialogs)
     LmitDlg = new TLmitDlg(api_, state_, *log_, dialogs_, this);
     DataDlgfrm = new TDataDlgfrm(state_.values, dialogs_, this);
     AxisControl = new TAxisControl(dialogs_, this);
+    IoControlFrm = new TIoControlFrm(api_, state_, *log_, dialogs_, this);
+    GetMtnNo = new TGetMtnNo(api_, state_, this);
     buttons_ = std::make_unique<DemoButtons>(*this, api_, state_, dialogs_);
+    files_ = std::make_unique<CommandFiles>(*this, api_, state_, dialogs_);
+    status_ = std::make_unique<StatusDisplay>(*this, api_, state_, dialogs_);
 
     connect(CmdMemo, &QPlainTextEdit::textChanged, this, [this] { state_.CmdMemoChanged = true; });
     connect(btnExit, &QPushButton::clicked, this, &QWidget::close);
@@ -266,28 +271,7 @@ bool Tdemoform::FormClose() {
     return true;
 }
 
-bool Tdemoform::SaveCommandLog() {
-    const std::optional<ChosenFile> chosen = dialogs_.AskSaveFile(QString::fromLatin1(kSaveFilters));
-    if (!chosen) return false;
-    state_.CmdMemoChanged = false;
-    const int index = chosen->filterIndex >= 1 && chosen->filterIndex <= 4 ? chosen->filterIndex : 1;
-    const QString name = chosen->name + state_.SaveExtensions[size_t(index - 1)];
-    QSaveFile file(name);
-    if (file.open(QIODevice::WriteOnly)) {
-        QByteArray bytes;
-        const QString text = CmdMemo->toPlainText();
-        if (!text.isEmpty())
-            for (const QString& line : text.split(QLatin1Char('\n'))) bytes += line.toUtf8() + "\r\n";
-        file.write(bytes);
-        if (file.commit()) {
-            state_.CurrentFileName = name;
-            setWindowTitle(state_.DemoTitle + QStringLiteral("---") + name);
-            return true;
-        }
-    }
-    dialogs_.ShowPlatformError(QStringLiteral("Cannot create file \"%1\". %2").arg(name, file.errorString()));
-    return false;
-}
+bool Tdemoform::SaveCommandLog() { return files_->SaveCommandLog(); }
 
 void Tdemoform::closeEvent(QCloseEvent* event) {
     if (FormClose())

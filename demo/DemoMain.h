@@ -8,6 +8,8 @@
 #include <memory>
 
 class CallLog;
+class CommandFiles;
+class StatusDisplay;
 class PreparedDialog;
 class DemoButtons;
 class DemoDialogs;
@@ -20,6 +22,8 @@ class QTimer;
 class TAxisControl;
 class TDataDlgfrm;
 class TDataFrm;
+class TGetMtnNo;
+class TIoControlFrm;
 class TLmitDlg;
 struct DemoState;
 struct TrajApi;
@@ -43,6 +47,8 @@ public:
     // The save dialog, then the command log written to the chosen file; false when nothing
     // was written.
     bool SaveCommandLog();
+    CommandFiles& Files() { return *files_; }
+    StatusDisplay& Status() { return *status_; }
 
     CallLog& Log() { return *log_; }
 
@@ -50,6 +56,8 @@ public:
     TLmitDlg* LmitDlg;
     TDataDlgfrm* DataDlgfrm;
     TAxisControl* AxisControl;
+    TIoControlFrm* IoControlFrm;
+    TGetMtnNo* GetMtnNo;
 
     QPushButton* btnOpenFile;
     QPushButton* btnSaveFile;
@@ -65,7 +73,7 @@ public:
     QPlainTextEdit* CmdStsMemo;
     QPushButton* btnSaveCmd;
     QPushButton* btnClearCmd;
-    // The status refresh and the jog repeat; their ticks come with the status display.
+    // The status refresh, running from the start, and the jog repeat (StatusDisplay).
     QTimer* GetStsTimer;
     QTimer* Timer2;
 
@@ -82,4 +90,6 @@ private:
     DemoDialogs& dialogs_;
     std::unique_ptr<CallLog> log_;
     std::unique_ptr<DemoButtons> buttons_;
+    std::unique_ptr<CommandFiles> files_;
+    std::unique_ptr<StatusDisplay> status_;
 };

@@ -28,12 +28,31 @@ BoxAnswer QtDemoDialogs::ShowBox(const Box& box) {
 
 bool QtDemoDialogs::ShowModal(QDialog& window) { return window.exec() == QDialog::Accepted; }
 
-std::optional<ChosenFile> QtDemoDialogs::AskSaveFile(const QString& filters) {
-    // "Description|pattern;pattern|..." as Qt's "Description (pattern pattern)" entries.
+namespace {
+
+// "Description|pattern;pattern|..." as Qt's "Description (pattern pattern)" entries.
+QStringList NameFilters(const QString& filters) {
     const QStringList parts = filters.split(QLatin1Char('|'));
     QStringList nameFilters;
     for (int i = 0; i + 1 < parts.size(); i += 2)
         nameFilters << parts[i].trimmed() + QStringLiteral(" (") + QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' ')) + QLatin1Char(')');
+    return nameFilters;
+}
+
+} // namespace
+
+std::optional<QString> QtDemoDialogs::AskOpenFile(const QString& filters) {
+    const QStringList nameFilters = NameFilters(filters);
+    QFileDialog dialog(QApplication::activeWindow());
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::AnyFile);  // a name that does not exist is the caller's to report
+    dialog.setNameFilters(nameFilters);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return dialog.selectedFiles().front();
+}
+
+std::optional<ChosenFile> QtDemoDialogs::AskSaveFile(const QString& filters) {
+    const QStringList nameFilters = NameFilters(filters);
     QFileDialog dialog(QApplication::activeWindow());
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);

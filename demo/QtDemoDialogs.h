@@ -7,4 +7,5 @@ public:
     BoxAnswer ShowBox(const Box& box) override;
     bool ShowModal(QDialog& window) override;
     std::optional<ChosenFile> AskSaveFile(const QString& filters) override;
+    std::optional<QString> AskOpenFile(const QString& filters) override;
 };

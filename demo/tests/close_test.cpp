@@ -64,6 +64,12 @@ TEST_P(CloseTest, YesWithAFileThatCannotBeWrittenKeepsTheWindow) {
     EXPECT_EQ(dialogs.boxes[1].icon, BoxIcon::Error);
     EXPECT_TRUE(dialogs.boxes[1].text.startsWith("Cannot create file \"/nonexistent-folder/demo.cmd\"."));
     EXPECT_TRUE(Calls().isEmpty());
+    // The log was not saved: the next close must ask again.
+    EXPECT_TRUE(State().CmdMemoChanged);
+    dialogs.Clear();
+    dialogs.answers = {BoxAnswer::Cancel};
+    EXPECT_FALSE(Main().close());
+    EXPECT_EQ(dialogs.BoxTexts(), QStringList{Question()});
 }
 
 TEST_P(CloseTest, NoClosesWithoutSaving) {

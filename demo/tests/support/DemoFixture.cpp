@@ -1,6 +1,8 @@
 #include "DemoFixture.h"
 
 #include "CallRecorder.h"
+#include "DemoMain.h"
+#include "StatusDisplay.h"
 #include "Language.h"
 #include "TrajApi.h"
 
@@ -12,6 +14,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QTest>
 
 #ifndef QV_TRAJ_LIBRARY
@@ -41,6 +44,9 @@ void DemoTest::SetUp() {
         step(dialog);
     };
     app = std::make_unique<DemoApp>(Api(), dialogs);
+    // The status refresh runs on real time; tests run its tick themselves (StatusTick), so
+    // that no tick slips in between the calls a test expects.
+    Main().GetStsTimer->stop();
     Main().show();
 }
 
@@ -56,6 +62,11 @@ void DemoTest::Click(const char* button) {
     auto* b = Main().findChild<QPushButton*>(QString::fromLatin1(button));
     if (!b) throw std::runtime_error(std::string("no button ") + button);
     b->click();
+}
+
+void DemoTest::StatusTick() {
+    Main().Status().GetStsTimerTimer();
+    Main().GetStsTimer->stop();
 }
 
 void DemoTest::Then(std::function<void(QDialog&)> step) { steps_.push_back(std::move(step)); }

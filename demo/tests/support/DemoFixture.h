@@ -36,6 +36,8 @@ protected:
     DemoState& State() { return app->State(); }
     // Clicks a button of the main window.
     void Click(const char* button);
+    // One tick of the status refresh, with the refresh left stopped.
+    void StatusTick();
     // What "the user" does in the next modal windows, one step per window; a window without a
     // step is cancelled.
     void Then(std::function<void(QDialog&)> step);

@@ -30,6 +30,13 @@ std::optional<ChosenFile> RecordingDemoDialogs::AskSaveFile(const QString&) {
     return answer;
 }
 
+std::optional<QString> RecordingDemoDialogs::AskOpenFile(const QString&) {
+    if (openFiles.empty()) return std::nullopt;
+    const QString answer = openFiles.front();
+    openFiles.pop_front();
+    return answer;
+}
+
 QStringList RecordingDemoDialogs::BoxTexts() const {
     QStringList texts;
     for (const Box& box : boxes) texts << box.text;

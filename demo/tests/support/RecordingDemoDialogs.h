@@ -18,6 +18,7 @@ public:
     BoxAnswer ShowBox(const Box& box) override;
     bool ShowModal(QDialog& window) override;
     std::optional<ChosenFile> AskSaveFile(const QString& filters) override;
+    std::optional<QString> AskOpenFile(const QString& filters) override;
 
     QStringList BoxTexts() const;
     void Clear() { boxes.clear(); }
@@ -25,6 +26,7 @@ public:
     std::vector<Box> boxes;
     std::deque<BoxAnswer> answers;                // for questions; Cancel when none is queued
     std::deque<std::optional<ChosenFile>> files;  // for the save dialog; cancelled when none
+    std::deque<QString> openFiles;                // for the open dialog; cancelled when none
     std::function<void(QDialog&)> onModal;        // what "the user" does in a modal window
     int modalWindows = 0;
 };

@@ -1,0 +1,139 @@
+// The I/O window (inputs watched, outputs set by bit or by word) and the segment-number window.
+#include "DemoFixture.h"
+
+#include "DemoMain.h"
+#include "DemoState.h"
+#include "IoControl.h"
+#include "MtnNo.h"
+#include "NumberEdit.h"
+
+#include "sim/machine.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+sim::Card& Card() { return *sim::Machine::Instance().FindPci(0); }
+
+class IoWindowTest : public BothLanguages {
+protected:
+    void SetUp() override {
+        BothLanguages::SetUp();
+        OpenCard();
+    }
+    TIoControlFrm& Io() { return *Main().IoControlFrm; }
+    QString Levels() {
+        QString levels;
+        for (QLabel* label : Io().LbControl) levels += label->text();
+        return levels;
+    }
+    void ClickLevel(int bit) { QTest::mouseClick(Io().LbControl[size_t(bit)], Qt::LeftButton); }
+    // Shows the window with the button and runs what the user does in it.
+    void InWindow(const char* button, std::function<void()> step) {
+        Then([step](QDialog&) { step(); });
+        Click(button);
+        EXPECT_FALSE(Io().Timer1->isActive()) << "the refresh ends with the window";
+    }
+};
+
+TEST_P(IoWindowTest, ClickingALevelSendsTheWordWithThatBitToggled) {
+    InWindow("btnIOOutput", [this] {
+        EXPECT_EQ(Io().EdOutput->text(), "65535");
+        EXPECT_EQ(Levels(), QString(16, '1'));
+        EXPECT_TRUE(Calls().isEmpty()) << "showing sends nothing";
+
+        ClickLevel(3);
+        EXPECT_EQ(Calls(), QStringList{"QV_ExOpt(65527)"});
+        EXPECT_EQ(Io().EdOutput->text(), "65527");
+        EXPECT_EQ(Lines(*Main().CmdMemo).last(), "QV_ExOpt(65527)");
+
+        Api().QV_Close();  // the calls fail from here on
+        ForgetCalls();
+        ClickLevel(0);
+        EXPECT_EQ(Io().LbControl[0]->text(), "0") << "the label shows the level asked for";
+        EXPECT_EQ(Io().EdOutput->text(), "65527") << "the word the card accepted last";
+        EXPECT_EQ(State().IoOutputShadow, 65527);
+        EXPECT_TRUE(Lines(*Main().CmdStsMemo).last().contains("=QV_ExOpt(65526)"));
+    });
+}
+
+TEST_P(IoWindowTest, ATypedWordIsRangeCheckedAndSentWhole) {
+    InWindow("btnIOOutput", [this] {
+        for (const char* refused : {"65536", "-1", ""}) {
+            dialogs.Clear();
+            Type(*Io().EdOutput, refused);
+            EXPECT_FALSE(NumberEdit::LeaveFocusedField(Io())) << refused;
+            EXPECT_EQ(dialogs.BoxTexts(), QStringList{Text("error input", "输入值超过范围，重新输入")});
+            EXPECT_EQ(Io().EdOutput->text(), "65535");
+        }
+        EXPECT_TRUE(Calls().isEmpty());
+        Type(*Io().EdOutput, "0");
+        EXPECT_TRUE(NumberEdit::LeaveFocusedField(Io()));
+        EXPECT_EQ(Calls(), QStringList{"QV_ExOpt(0)"});
+        EXPECT_EQ(Levels(), QString(16, '0'));
+        EXPECT_EQ(State().IoOutputShadow, 0);
+    });
+}
+
+TEST_P(IoWindowTest, ARefusedWordLeavesTheOutputsShownAsTheyAre) {
+    InWindow("btnIOOutput", [this] {
+        Api().QV_Close();  // the calls fail from here on
+        ForgetCalls();
+        Type(*Io().EdOutput, "255");
+        NumberEdit::LeaveFocusedField(Io());
+        EXPECT_EQ(Calls(), QStringList{"QV_ExOpt(255)"});
+        EXPECT_EQ(State().IoOutputShadow, 0xFFFF);
+        EXPECT_EQ(Io().EdOutput->text(), "65535");
+        EXPECT_EQ(Levels(), QString(16, '1'));
+        ForgetCalls();
+        ClickLevel(15);
+        EXPECT_EQ(Calls(), QStringList{"QV_ExOpt(32767)"}) << "the next bit starts from the outputs as they are";
+    });
+}
+
+TEST_P(IoWindowTest, TheInputWindowShowsTheInputsAndChangesNothing) {
+    Card().firmware().io.inputs = 0x00F0;
+    InWindow("btnIoInput", [this] {
+        EXPECT_TRUE(Io().Timer1->isActive());
+        EXPECT_FALSE(Io().EdOutput->isEnabled());
+        Io().Timer1Timer();
+        EXPECT_EQ(Io().EdOutput->text(), "240");
+        EXPECT_EQ(Levels(), "0000111100000000");
+        ClickLevel(5);
+        ClickLevel(0);
+        EXPECT_EQ(Levels(), "0000111100000000");
+        EXPECT_EQ(Calls(), QStringList{"QV_ExInpt(*)"});
+
+        Io().LbControl[0]->setText("x");
+        Io().Timer1Timer();
+        EXPECT_EQ(Io().LbControl[0]->text(), "x") << "an unchanged word is not drawn again";
+        Card().firmware().io.inputs = 0x0001;
+        Io().Timer1Timer();
+        EXPECT_EQ(Io().EdOutput->text(), "1");
+        EXPECT_EQ(Levels(), "1000000000000000");
+    });
+}
+
+QVDEMO_BOTH_LANGUAGES(IoWindowTest);
+
+TEST_F(DemoTest, TheSegmentWindowShowsTheNumberWhileItIsOpen) {
+    OpenCard();
+    TGetMtnNo& window = *Main().GetMtnNo;
+    Then([&](QDialog&) {
+        EXPECT_EQ(Calls(), QStringList{"QV_GetMtnNm(*)"});
+        EXPECT_EQ(State().LastResult, 0);
+        EXPECT_EQ(window.Edit1->text(), "0");
+        EXPECT_FALSE(window.Edit1->isEnabled());
+        EXPECT_TRUE(window.Timer1->isActive());
+        window.Timer1Timer();
+        EXPECT_EQ(Calls().size(), 2);
+    });
+    Click("btnGetMtnNo");
+    EXPECT_FALSE(window.Timer1->isActive());
+}
+
+} // namespace
