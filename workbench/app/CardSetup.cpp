@@ -5,14 +5,10 @@
 
 namespace {
 
-constexpr uint32_t kSensePauseMs = 20;
 constexpr uint32_t kAxisPauseMs = 2;
 constexpr uint16_t kAllAxes = 0x0F;
 constexpr uint16_t kServoAlarmBit = 1u << 1;
 constexpr uint16_t kLimitBits = (1u << 5) | (1u << 6);
-
-// Step/direction types without an encoder.
-bool HasEncoder(uint8_t cardType) { return cardType != 2 && cardType != 4; }
 
 } // namespace
 

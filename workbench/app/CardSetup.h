@@ -7,6 +7,12 @@
 #include <array>
 #include <cstdint>
 
+// The pause after the card takes a limit or an encoder sense.
+inline constexpr uint32_t kSensePauseMs = 20;
+
+// Step/direction types 2 and 4 have no encoder inputs; types 1 and 3 have.
+constexpr bool HasEncoder(uint8_t cardType) { return cardType != 2 && cardType != 4; }
+
 struct CardSetupWay {
     bool intrTimeFirst = false;          // the interrupt time before everything else
     bool sampleTimeOnServoCard = false;  // the sample time first, for a servo card only

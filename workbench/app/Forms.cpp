@@ -53,18 +53,39 @@ Form* Create(std::unique_ptr<Form>& owner, Args&&... args) {
 void WorkbenchApp::CreateForms() {
     Owned& o = *owned_;
     forms.MainForm = Create(o.MainForm, *this);
-    forms.AxisForm = Create(o.AxisForm);
-    forms.CordForm = Create(o.CordForm);
-    forms.IoForm = Create(o.IoForm, wb, forms.MainForm->Kit());
-    forms.BaseForm = Create(o.BaseForm);
+    ConstructControlPanels();
+    forms.BaseForm = Create(o.BaseForm, *this);
     forms.OptionForm = Create(o.OptionForm, wb);
     forms.AboutForm = Create(o.AboutForm, dialogs, forms);
     forms.GirlForm = Create(o.GirlForm);
-    forms.InputDlgForm = Create(o.InputDlgForm);
+    forms.InputDlgForm = Create(o.InputDlgForm, forms.MainForm->Kit());
     forms.IniForm = Create(o.IniForm);
     forms.LandScapeForm = Create(o.LandScapeForm);
     forms.TableForm = Create(o.TableForm, *this);
     forms.PIDForm = Create(o.PIDForm);
     forms.PIDWarningForm = Create(o.PIDWarningForm);
     forms.MainForm->ConnectForms();
+}
+
+void WorkbenchApp::ConstructControlPanels() {
+    Owned& o = *owned_;
+    forms.AxisForm = Create(o.AxisForm);
+    forms.CordForm = Create(o.CordForm);
+    forms.IoForm = Create(o.IoForm, wb, forms.MainForm->Kit());
+}
+
+void WorkbenchApp::DestroyControlPanels() {
+    Owned& o = *owned_;
+    // The pointers go first: nothing may reach a panel while it is being destroyed.
+    forms.AxisForm = nullptr;
+    forms.CordForm = nullptr;
+    forms.IoForm = nullptr;
+    o.CordForm.reset();
+    o.AxisForm.reset();
+    o.IoForm.reset();
+}
+
+void WorkbenchApp::CreateControlPanels() {
+    ConstructControlPanels();
+    forms.MainForm->ConnectControlPanels();
 }

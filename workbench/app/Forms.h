@@ -52,6 +52,10 @@ public:
 
     // Creates the windows in their order; the main window first, which loads the settings.
     void CreateForms();
+    // The base panel's resets start the coordinate, axis and I/O panels afresh: destroyed,
+    // shown or not, before the records are loaded again, and created hidden afterwards.
+    void DestroyControlPanels();
+    void CreateControlPanels();
 
     qvcmd::Workbench wb;
     // The XY table's settings: read from XYTable.ini when the XY table window is created,
@@ -62,6 +66,9 @@ public:
     Forms forms;
 
 private:
+    // The three control panels, not yet tied to the main window's toolbar.
+    void ConstructControlPanels();
+
     struct Owned;
     std::unique_ptr<Owned> owned_;
 };

@@ -1,3 +1,73 @@
 #include "UnitInputDlg.h"
 
-TInputDlgForm::TInputDlgForm() : PanelForm(QStringLiteral("InputDlgForm"), QStringLiteral("wait for define"), false) {}
+#include "PanelKit.h"
+
+#include "QVDll.h"
+
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHideEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+namespace {
+
+// The command goes out as 16 bits; the same bound holds in both directions.
+constexpr int32_t kMotorCommandLimit = 32767;
+
+} // namespace
+
+TInputDlgForm::TInputDlgForm(PanelKit& kit)
+    : PanelForm(QStringLiteral("InputDlgForm"), QStringLiteral("wait for define"), false), kit_(kit),
+      Ed_Input(new QLineEdit(QStringLiteral("0"), this)) {
+    auto* layout = new QVBoxLayout(this);
+    auto* prompt = new QLabel(tr("Please Input："), this);
+    prompt->setObjectName("Label1");
+    layout->addWidget(prompt);
+    Ed_Input->setObjectName("Ed_Input");
+    layout->addWidget(Ed_Input);
+    auto* buttons = new QHBoxLayout;
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setObjectName("Bt_Ok");
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cancel->setObjectName("BT_Cancle");
+    // Enter anywhere in the dialog presses OK, once.
+    cancel->setAutoDefault(false);
+    ok->setDefault(true);
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    layout->addLayout(buttons);
+    connect(ok, &QPushButton::clicked, this, &TInputDlgForm::BT_OKClick);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TInputDlgForm::BT_OKClick() {
+    if (InputPurpose == kMotorCommandPurpose) {
+        int32_t value = 0;
+        if (!kit_.ReadEditInt(Ed_Input, value) || !kit_.CheckIntRange(-kMotorCommandLimit, kMotorCommandLimit, value))
+            return;
+        kit_.LogCallInt(QV_SetMtrCmd(int16_t(value)), "QV_SetMtrCmd", value);
+    }
+    accept();
+}
+
+void TInputDlgForm::showEvent(QShowEvent* event) {
+    PanelForm::showEvent(event);
+    if (event->spontaneous()) return;
+    if (InputPurpose == kMotorCommandPurpose) setWindowTitle(tr("Input for servo out"));
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(screen->geometry().center());
+        move(frame.topLeft());
+    }
+    Ed_Input->setFocus();
+}
+
+void TInputDlgForm::hideEvent(QHideEvent* event) {
+    PanelForm::hideEvent(event);
+    if (!event->spontaneous()) Ed_Input->clear();
+}

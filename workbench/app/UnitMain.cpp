@@ -249,13 +249,25 @@ void TMainForm::CreateMenus() {
     presses(help, "About1", QStringLiteral("&About"), Tb_Exit);
 }
 
+namespace {
+
+void ReleaseItemOnClose(QAction* item, PanelForm* panel) {
+    QObject::connect(panel, &PanelForm::Closed, item, [item] { item->setChecked(false); });
+}
+
+} // namespace
+
 void TMainForm::ConnectForms() {
+    ConnectControlPanels();
     const std::pair<QAction*, PanelForm*> panels[] = {
-        {Tb_Axis, forms_.AxisForm}, {Tb_Crd, forms_.CordForm},     {Tb_Io, forms_.IoForm},
-        {Tb_Base, forms_.BaseForm}, {Tb_Option, forms_.OptionForm}, {Tb_StageControl, forms_.TableForm},
-    };
-    for (const auto& [item, panel] : panels)
-        connect(panel, &PanelForm::Closed, item, [item = item] { item->setChecked(false); });
+        {Tb_Base, forms_.BaseForm}, {Tb_Option, forms_.OptionForm}, {Tb_StageControl, forms_.TableForm}};
+    for (const auto& [item, panel] : panels) ReleaseItemOnClose(item, panel);
+}
+
+void TMainForm::ConnectControlPanels() {
+    const std::pair<QAction*, PanelForm*> panels[] = {
+        {Tb_Axis, forms_.AxisForm}, {Tb_Crd, forms_.CordForm}, {Tb_Io, forms_.IoForm}};
+    for (const auto& [item, panel] : panels) ReleaseItemOnClose(item, panel);
 }
 
 void TMainForm::TileDocuments(Qt::Orientation orientation) {

@@ -26,6 +26,8 @@ public:
 
     // Ties the toolbar items to the windows created after this one.
     void ConnectForms();
+    // The same for the coordinate, axis and I/O panels alone, when they were created anew.
+    void ConnectControlPanels();
 
     MainStatusBar& StatusBar() const { return *StatusBar1_; }
     DocumentManager& Documents() { return documents_; }

@@ -67,12 +67,99 @@
         <source>Base Parameters Setting</source>
         <translation>基本参数设置等</translation>
     </message>
+    <message>
+        <source>Open QV</source>
+        <translation>打开运控卡</translation>
+    </message>
+    <message>
+        <source>Close QV</source>
+        <translation>关闭运控卡</translation>
+    </message>
+    <message>
+        <source>Hardware Reset</source>
+        <translation>硬件复位</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>总复位</translation>
+    </message>
+    <message>
+        <source>Parameters Setting</source>
+        <translation>参数设置</translation>
+    </message>
+    <message>
+        <source>Limit Sense ：</source>
+        <translation>行程开关触发电平：</translation>
+    </message>
+    <message>
+        <source>Encode Sense：</source>
+        <translation>编码器方向：</translation>
+    </message>
+    <message>
+        <source>Interrupt Time：</source>
+        <translation>定时中断间隔(ST)：</translation>
+    </message>
+    <message>
+        <source>Sample Time(us)：</source>
+        <translation>伺服周期(us)：</translation>
+    </message>
+    <message>
+        <source>Event/Time Interrupt</source>
+        <translation>定时中断/事件中断</translation>
+    </message>
+    <message>
+        <source>Controller Card</source>
+        <translation>运控卡</translation>
+    </message>
+    <message>
+        <source>Card No. select：</source>
+        <translation>运控卡选择：</translation>
+    </message>
+    <message>
+        <source>Card type select：</source>
+        <translation>运控卡型号选择：</translation>
+    </message>
+    <message>
+        <source>Address and IRQ</source>
+        <translation>地址和中断</translation>
+    </message>
+    <message>
+        <source>Base address：</source>
+        <translation>运控卡通讯基地址：</translation>
+    </message>
+    <message>
+        <source>IRQ：</source>
+        <translation>运控卡中断号：</translation>
+    </message>
+    <message>
+        <source>QV device open failed!</source>
+        <translation>QV设备打开失败，请确认驱动程序和设备都已正确安装！</translation>
+    </message>
+    <message>
+        <source>QV device close failed!</source>
+        <translation>QV设备关闭失败，请确认驱动程序和设备都已正确安装！</translation>
+    </message>
+    <message>
+        <source>QV device is now closed, to do other operations QV device must be opened again!</source>
+        <translation>QV设备已经关闭，必须先打开QV设备才可以正确执行其他操作！</translation>
+    </message>
 </context>
 <context>
     <name>TCordForm</name>
     <message>
         <source>Coordination Control</source>
         <translation>基于坐标系的控制</translation>
+    </message>
+</context>
+<context>
+    <name>TInputDlgForm</name>
+    <message>
+        <source>Please Input：</source>
+        <translation>请输入：</translation>
+    </message>
+    <message>
+        <source>Input for servo out</source>
+        <translation>伺服输出值输入</translation>
     </message>
 </context>
 <context>
