@@ -1,0 +1,90 @@
+// The library's entry points. Its state belongs to the one process that loads it; the
+// workbench calls it from one thread only.
+#include "QVCNCLib.h"
+
+#include "QVDll.h"
+#include "feeder.h"
+#include "homing.h"
+#include "messages.h"
+#include "program.h"
+
+#include <optional>
+#include <string>
+
+namespace {
+
+struct Library {
+    std::optional<qvcnc::Feeder> feeder;
+    std::string message;
+    uint32_t line = 0;
+    qvcnc::Point3 programZero{};
+};
+
+Library& State() {
+    static Library library;
+    return library;
+}
+
+void Report(const std::string& message, uint32_t line) {
+    State().message = message;
+    State().line = line;
+}
+
+void Free() {
+    if (State().feeder) State().feeder->Release();
+    State().feeder.reset();
+}
+
+// Nothing leaves an export as an exception: running out of memory counts as an error.
+template <typename Call>
+int16_t Guarded(Call call, int16_t onFailure) {
+    try {
+        return call();
+    } catch (...) {
+        return onFailure;
+    }
+}
+
+}  // namespace
+
+QVCNC_API int16_t QVInit(void) {
+    Free();
+    State().message.clear();
+    State().line = 0;
+    State().programZero = {};
+    return 0;
+}
+
+QVCNC_API int16_t PreCompile(const char* path, uint8_t mode) {
+    return Guarded([&]() -> int16_t {
+        Free();
+        if (mode < QVCNC_LOAD_RUN || mode > QVCNC_DRY_RUN) return Report(qvcnc::text::kBadMode, 0), 0;
+        if (!path) return Report(qvcnc::text::kCannotOpen, 0), 0;
+        qvcnc::Program program;
+        qvcnc::CompileError error;
+        if (!qvcnc::CompileFile(path, mode == QVCNC_DRY_RUN, program, error))
+            return Report(error.message, error.line), 0;
+        State().feeder.emplace(std::move(program), State().programZero);
+        return 1;
+    }, 0);
+}
+
+QVCNC_API int16_t ReadCurrent(int16_t) {
+    return Guarded([]() -> int16_t {
+        if (!State().feeder) return QVCNC_FED;
+        qvcnc::FeedError error;
+        const int16_t result = State().feeder->Next(error);
+        if (result == QVCNC_FEED_ERROR) Report(error.message, error.line);
+        return result;
+    }, QVCNC_FEED_ERROR);
+}
+
+QVCNC_API void GetErrorInfo(QVCNCErrorInfo* info) {
+    if (!info) return;
+    info->message = State().message.c_str();
+    info->line = State().line;
+}
+
+QVCNC_API void FreeNodes(void) { Free(); }
+
+QVCNC_API int16_t Retract(int32_t code) { return qvcnc::Home(code); }

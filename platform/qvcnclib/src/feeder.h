@@ -1,0 +1,59 @@
+#pragma once
+// Hands a precompiled program to the card's segment list, a few segments per call, never more
+// than a short way ahead of the card, and picks the program up again after a stop.
+//
+// Between calls the list stays open (each batch is closed, started and opened again), so a stop
+// shows as a closed list; after the caller reopens it (QV_AddList) and starts the card, the
+// feeding resends from the segment the stop interrupted. The feeding is done only when the card
+// has run every segment, so a stop after that leaves nothing behind.
+#include "program.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <utility>
+
+namespace qvcnc {
+
+struct FeedError {
+    std::string message;
+    uint32_t line = 0;
+};
+
+class Feeder {
+public:
+    // `programZero` is the card point of the program's origin; a G92 step moves it.
+    Feeder(Program program, Point3& programZero) : program_(std::move(program)), zero_(programZero) {}
+
+    // 0 everything fed and run, -1 error (in `error`), 1 more to come.
+    int16_t Next(FeedError& error);
+    // Closes the segment list if the feeding left it open.
+    void Release();
+
+private:
+    bool Begin(FeedError& error);
+    void Interrupted(uint16_t cardNumber);
+    bool Resume(FeedError& error);
+    bool SyncStart(FeedError& error);
+    bool Send(const Step& step, bool& skipped, FeedError& error);
+    bool SetZero(const Step& step, FeedError& error);
+    bool Fail(FeedError& error, const std::string& message, int32_t line);
+    Point3 OnCard(const Point3& p) const;
+    double Velocity(const Step& step) const;
+    int32_t LineAt(std::size_t index) const;
+
+    Program program_;
+    Point3& zero_;
+    std::size_t next_ = 0;  // next step to hand over
+    Point3 at_{};           // card point where the segments handed over end
+    double servoMicros_ = 0.0;
+    double velocity_ = -1.0;  // synthesized velocity sent last
+    uint16_t count_ = 0;      // segments handed over, as the card numbers them
+    std::deque<std::pair<uint16_t, std::size_t>> sent_;  // card number -> step, not yet finished
+    bool started_ = false, interrupted_ = false, queued_ = false, done_ = false, failed_ = false;
+    bool resending_ = false;
+    FeedError lastError_;  // the next step may have been finished before the stop
+};
+
+}  // namespace qvcnc

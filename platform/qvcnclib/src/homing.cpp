@@ -1,0 +1,55 @@
+#include "homing.h"
+
+#include "QVDll.h"
+#include "machine.h"
+#include "plat/clock.h"
+#include "qv720/axis_commands.h"
+#include "qv720/coord_commands.h"
+
+#include <cstdlib>
+
+namespace qvcnc {
+namespace {
+
+bool MotionDone(CmdResult& result) {
+    uint16_t status = 0;
+    result = QV_GetCrdSts(&status);
+    return result != ResultOk || (status & qv720::kCrdMotionDone);
+}
+
+// Stops the motion and waits, within a bound, until the card reports it at rest.
+CmdResult StopAndWait(CmdResult cause) {
+    const CmdResult stop = QV_StpMtn();
+    CmdResult read = ResultOk;
+    for (uint32_t i = 0; i < kStopWaitPolls && !MotionDone(read); ++i) plat::SleepMillis(kPollMillis);
+    return cause != ResultOk ? cause : stop != ResultOk ? stop : read;
+}
+
+}  // namespace
+
+int16_t Home(int32_t code) {
+    const int axis = std::abs(code);
+    if (code == 0 || axis > 3) return ResultParamError;
+    // Homing runs at once: never into a list that a feeding left open.
+    QV_EndList();
+    double servoMicros = 0.0, point[4];
+    if (CmdResult r = QV_GetSmplTm(&servoMicros); r != ResultOk) return r;
+    if (CmdResult r = QV_GetPrfPnt(point); r != ResultOk) return r;
+    if (CmdResult r = QV_SetSynVel(PerPeriod(kHomingFeed, servoMicros)); r != ResultOk) return r;
+    if (CmdResult r = QV_SetSynAcc(PerPeriodSquared(kPathAcceleration, servoMicros)); r != ResultOk) return r;
+    point[axis - 1] += code > 0 ? kHomingTravel : -kHomingTravel;
+    if (CmdResult r = QV_LnXYZ(point[0], point[1], point[2]); r != ResultOk) return r;
+
+    const uint16_t limit = code > 0 ? qv720::kStsPositiveLimit : qv720::kStsNegativeLimit;
+    for (;;) {
+        plat::SleepMillis(kPollMillis);
+        uint16_t status = 0;
+        if (CmdResult r = QV_Axis(static_cast<int16_t>(axis)); r != ResultOk) return StopAndWait(r);
+        if (CmdResult r = QV_GetSts(&status); r != ResultOk) return StopAndWait(r);
+        if (status & limit) return StopAndWait(ResultOk);
+        CmdResult read = ResultOk;
+        if (MotionDone(read)) return read == ResultOk ? ResultOk : StopAndWait(read);
+    }
+}
+
+}  // namespace qvcnc

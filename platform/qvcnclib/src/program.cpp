@@ -1,0 +1,185 @@
+#include "program.h"
+
+#include "machine.h"
+#include "messages.h"
+#include "pathxlat/translator.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <fstream>
+#include <numbers>
+#include <string_view>
+
+namespace qvcnc {
+namespace {
+
+namespace code = pathxlat::code;
+
+constexpr double kSamePoint = 1e-9;
+constexpr double kWholeTurn = 2.0 * std::numbers::pi;
+constexpr double kDegreesPerRadian = 180.0 / std::numbers::pi;
+
+// The translator passes G92 over and reads its coordinates as a move; here the line sets the
+// program zero instead.
+bool SetsProgramZero(std::string_view text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '(' || c == '%' || c == 'O') return false;  // the translator skips the rest too
+        if (c != 'G') continue;
+        std::size_t j = i + 1;
+        while (j < text.size() && text[j] == ' ') ++j;
+        int value = 0;
+        bool digits = false;
+        for (; j < text.size() && std::isdigit(static_cast<unsigned char>(text[j])) && value < 1000; ++j) {
+            value = value * 10 + (text[j] - '0');
+            digits = true;
+        }
+        if (digits && value == 92) return true;
+    }
+    return false;
+}
+
+// Angle in (0, 2 pi]: a turn that ends where it began is a whole one.
+double PositiveTurn(double angle) {
+    double turn = std::fmod(angle, kWholeTurn);
+    if (turn < 0) turn += kWholeTurn;
+    if (turn <= kSamePoint) turn += kWholeTurn;
+    return turn;
+}
+
+class Compiler {
+public:
+    Compiler(bool dryRun, Program& program, CompileError& error)
+        : dryRun_(dryRun), program_(program), error_(error) {}
+
+    enum class Outcome { Continue, Ended, Failed };
+
+    Outcome Line(std::string_view text) {
+        sink_.records.clear();
+        translator_.translateLine(text, sink_);
+        const bool zero = SetsProgramZero(text);
+        for (const pathxlat::CBlockRecord& record : sink_.records) {
+            if (zero && record.code <= code::kArcCcw) continue;
+            if (!Take(record)) return Outcome::Failed;
+            if (ended_) return Outcome::Ended;
+        }
+        if (zero) {
+            const pathxlat::ModalState state = translator_.state();
+            Step step;
+            step.kind = Step::Kind::SetZero;
+            step.end = {state.x, state.y, state.z};
+            step.line = state.line;
+            program_.steps.push_back(step);
+            at_ = step.end;
+            known_ = true;
+        }
+        return Outcome::Continue;
+    }
+
+private:
+    bool Fail(const char* message, int32_t line) {
+        error_ = {message, static_cast<uint32_t>(line)};
+        return false;
+    }
+
+    bool Take(const pathxlat::CBlockRecord& r) {
+        switch (r.code) {
+        case code::kFeedRate: feed_ = r.value[0]; return true;
+        case code::kPlaneXY: plane_ = Plane::XY; return true;
+        case code::kPlaneYZ: plane_ = Plane::YZ; return true;
+        case code::kPlaneZX: plane_ = Plane::ZX; return true;
+        case code::kProgramEnd: ended_ = true; return true;
+        case code::kRapid:
+        case code::kFeed:
+        case code::kArcCw:
+        case code::kArcCcw: break;
+        default: return true;  // machine functions the table does not have
+        }
+        Step step;
+        step.line = r.line;
+        step.end = {r.value[0], r.value[1], r.value[2]};
+        const bool rapid = r.code == code::kRapid;
+        if (!rapid && !dryRun_ && !(feed_ > 0)) return Fail(text::kNoFeed, r.line);
+        step.feed = rapid || dryRun_ ? kRapidFeed : feed_;
+        if (r.code == code::kArcCw || r.code == code::kArcCcw) {
+            step.kind = Step::Kind::Arc;
+            step.centre = {r.value[3], r.value[4], r.value[5]};
+            step.plane = plane_;
+            step.clockwise = r.code == code::kArcCw;
+            if (known_)
+                if (const char* fault = ArcFault(step, at_)) return Fail(fault, r.line);
+        } else if (known_ && Near(step.end, at_, kSamePoint)) {
+            return true;
+        }
+        program_.steps.push_back(step);
+        at_ = step.end;
+        known_ = true;
+        return true;
+    }
+
+    bool dryRun_;
+    Program& program_;
+    CompileError& error_;
+    pathxlat::Translator translator_;
+    pathxlat::VectorSink sink_;
+    double feed_ = 0.0;
+    Plane plane_ = Plane::XY;
+    Point3 at_{};
+    bool known_ = false;  // the first move starts wherever the table stands
+    bool ended_ = false;
+};
+
+}  // namespace
+
+bool Near(const Point3& a, const Point3& b, double tolerance) {
+    for (int i = 0; i < 3; ++i)
+        if (!(std::fabs(a[i] - b[i]) < tolerance)) return false;
+    return true;
+}
+
+PlaneAxes AxesOf(Plane plane) {
+    switch (plane) {
+    case Plane::YZ: return {1, 2, 0};
+    case Plane::ZX: return {2, 0, 1};
+    case Plane::XY: break;
+    }
+    return {0, 1, 2};
+}
+
+double ArcSweepDegrees(const Step& arc, const Point3& start) {
+    const PlaneAxes a = AxesOf(arc.plane);
+    const auto angleOf = [&](const Point3& p) {
+        return std::atan2(p[a.second] - arc.centre[a.second], p[a.first] - arc.centre[a.first]);
+    };
+    const double from = angleOf(start), to = angleOf(arc.end);
+    const double sweep = arc.clockwise ? -PositiveTurn(from - to) : PositiveTurn(to - from);
+    return std::clamp(sweep * kDegreesPerRadian, -360.0, 360.0);
+}
+
+const char* ArcFault(const Step& arc, const Point3& start) {
+    const PlaneAxes a = AxesOf(arc.plane);
+    if (std::fabs(arc.end[a.normal] - start[a.normal]) >= kSamePoint) return text::kHelix;
+    const double radius = std::hypot(start[a.first] - arc.centre[a.first], start[a.second] - arc.centre[a.second]);
+    if (radius < kSamePoint) return text::kNoRadius;
+    return nullptr;
+}
+
+bool CompileFile(const std::filesystem::path& path, bool dryRun, Program& program, CompileError& error) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        error = {text::kCannotOpen, 0};
+        return false;
+    }
+    Compiler compiler(dryRun, program, error);
+    std::string line;
+    while (std::getline(file, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const Compiler::Outcome outcome = compiler.Line(line);
+        if (outcome == Compiler::Outcome::Failed) return false;
+        if (outcome == Compiler::Outcome::Ended) break;
+    }
+    return true;
+}
+
+}  // namespace qvcnc
