@@ -70,7 +70,7 @@ void WorkbenchApp::CreateForms() {
 void WorkbenchApp::ConstructControlPanels() {
     Owned& o = *owned_;
     forms.AxisForm = Create(o.AxisForm);
-    forms.CordForm = Create(o.CordForm);
+    forms.CordForm = Create(o.CordForm, wb, forms.MainForm->Kit());
     forms.IoForm = Create(o.IoForm, wb, forms.MainForm->Kit());
 }
 

@@ -1,5 +1,6 @@
 #include "PanelForm.h"
 
+#include <QFocusEvent>
 #include <QHideEvent>
 
 PanelForm::PanelForm(const QString& objectName, const QString& caption, bool stayOnTop) {
@@ -20,4 +21,10 @@ void PlaceByScreenWidth(QWidget& panel, int screenWidth) {
         panel.move(0, 70);
     else if (screenWidth >= 1024)
         panel.move(100, 145);
+}
+
+bool LeavesField(const QEvent& event) {
+    if (event.type() != QEvent::FocusOut) return false;
+    const Qt::FocusReason reason = static_cast<const QFocusEvent&>(event).reason();
+    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
 }

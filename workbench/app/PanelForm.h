@@ -18,6 +18,10 @@ protected:
     void hideEvent(QHideEvent* event) override;
 };
 
+// Whether the event takes the focus from a field to another control of the same panel: a box
+// or another window taking the focus does not leave the field.
+bool LeavesField(const QEvent& event);
+
 // Places a panel by the screen width measured at start: below 800 pixels at (0, 0), exactly
 // 800 at (0, 70), 1024 or more at (100, 145); other widths leave it where it was.
 void PlaceByScreenWidth(QWidget& panel, int screenWidth);

@@ -10,7 +10,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -184,12 +183,10 @@ void TBaseForm::showEvent(QShowEvent* event) {
 }
 
 bool TBaseForm::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusOut) {
-        // Only the focus moving on inside the panel leaves a field; a box or another window
-        // taking the focus does not. Nor does the focus that a refused field takes back: two
-        // refused fields would otherwise pull the focus from each other without end.
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (!leavingField_ && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+    if (LeavesField(*event)) {
+        // Not while a refused field takes the focus back: two refused fields would otherwise
+        // pull the focus from each other without end.
+        if (!leavingField_) {
             leavingField_ = true;
             if (watched == Ed_LmtSns) Ed_LmtSnsExit();
             if (watched == Ed_EncSns) Ed_EncSnsExit();

@@ -150,6 +150,200 @@
         <source>Coordination Control</source>
         <translation>基于坐标系的控制</translation>
     </message>
+    <message>
+        <source>Crd Projection</source>
+        <comment>group</comment>
+        <translation>坐标映射</translation>
+    </message>
+    <message>
+        <source>Crd Projection</source>
+        <comment>button</comment>
+        <translation>坐标映射生效</translation>
+    </message>
+    <message>
+        <source>Axis %1</source>
+        <translation>%1轴</translation>
+    </message>
+    <message>
+        <source>*Axis X＋</source>
+        <translation>*X轴＋</translation>
+    </message>
+    <message>
+        <source>*Axis Y＋</source>
+        <translation>*Y轴＋</translation>
+    </message>
+    <message>
+        <source>*AxisZ＋</source>
+        <translation>*Z轴＋</translation>
+    </message>
+    <message>
+        <source>*Axis A＋</source>
+        <translation>*A轴＋</translation>
+    </message>
+    <message>
+        <source>When Crd Error</source>
+        <translation>坐标系运动异常时</translation>
+    </message>
+    <message>
+        <source>Auto Stop</source>
+        <translation>自动停止</translation>
+    </message>
+    <message>
+        <source>Non-Auto Stop</source>
+        <translation>不自动停止</translation>
+    </message>
+    <message>
+        <source>Interp Mode</source>
+        <translation>插补方式选择</translation>
+    </message>
+    <message>
+        <source>Line XY</source>
+        <translation>XY直线</translation>
+    </message>
+    <message>
+        <source>Line XYZ</source>
+        <translation>XYZ直线</translation>
+    </message>
+    <message>
+        <source>Line XYZA</source>
+        <translation>XYZA直线</translation>
+    </message>
+    <message>
+        <source>ARC XY(Center/Angle)</source>
+        <translation>XY圆弧(圆心角度)</translation>
+    </message>
+    <message>
+        <source>ARC YZ(Center/Angle)</source>
+        <translation>YZ圆弧(圆心角度)</translation>
+    </message>
+    <message>
+        <source>ARC ZX(Center/Angle)</source>
+        <translation>ZX圆弧(圆心角度)</translation>
+    </message>
+    <message>
+        <source>ARC XY(End/R)</source>
+        <translation>XY圆弧(终点半径)</translation>
+    </message>
+    <message>
+        <source>ARC YZ(End/R)</source>
+        <translation>YZ圆弧(终点半径)</translation>
+    </message>
+    <message>
+        <source>ARC ZX(End/R)</source>
+        <translation>ZX圆弧(终点半径)</translation>
+    </message>
+    <message>
+        <source>X End：</source>
+        <translation>X终点：</translation>
+    </message>
+    <message>
+        <source>Y End：</source>
+        <translation>Y终点：</translation>
+    </message>
+    <message>
+        <source>Z End：</source>
+        <translation>Z终点：</translation>
+    </message>
+    <message>
+        <source>a End：</source>
+        <translation>a终点：</translation>
+    </message>
+    <message>
+        <source>X Center：</source>
+        <translation>X圆心：</translation>
+    </message>
+    <message>
+        <source>Y Center：</source>
+        <translation>Y圆心：</translation>
+    </message>
+    <message>
+        <source>Z Center：</source>
+        <translation>Z圆心：</translation>
+    </message>
+    <message>
+        <source>Angle：</source>
+        <translation>角度：</translation>
+    </message>
+    <message>
+        <source>Radius：</source>
+        <translation>半径：</translation>
+    </message>
+    <message>
+        <source>Direction：</source>
+        <translation>顺时针/逆时针：</translation>
+    </message>
+    <message>
+        <source>Mixed Vel：</source>
+        <translation>合成速度：</translation>
+    </message>
+    <message>
+        <source>Mixed Acc：</source>
+        <translation>合成加速度：</translation>
+    </message>
+    <message>
+        <source>Immediate Interpolation</source>
+        <translation>立即插补状态</translation>
+    </message>
+    <message>
+        <source>Immediate interpolation</source>
+        <translation>立即插补状态</translation>
+    </message>
+    <message>
+        <source>Buffered interpolation</source>
+        <translation>缓冲插补状态</translation>
+    </message>
+    <message>
+        <source>XY Start Point</source>
+        <translation>设定XY起始点</translation>
+    </message>
+    <message>
+        <source>XYZ Start Point</source>
+        <translation>设定XYZ起始点</translation>
+    </message>
+    <message>
+        <source>XYZA Start Point</source>
+        <translation>设定XYZA起始点</translation>
+    </message>
+    <message>
+        <source>Move To Start</source>
+        <translation>起始点生效</translation>
+    </message>
+    <message>
+        <source>Add Cmd List</source>
+        <translation>增加缓冲区命令</translation>
+    </message>
+    <message>
+        <source>Start Cmd List</source>
+        <translation>开始缓冲区命令</translation>
+    </message>
+    <message>
+        <source>End Cmd List</source>
+        <translation>结束缓冲区命令</translation>
+    </message>
+    <message>
+        <source>Start Interp</source>
+        <translation>开始插补</translation>
+    </message>
+    <message>
+        <source>Start interp</source>
+        <translation>开始插补</translation>
+    </message>
+    <message>
+        <source>Interp Cfm</source>
+        <translation>确认插补命令</translation>
+    </message>
+    <message>
+        <source>Abrupt Stop</source>
+        <translation>立即停止运动</translation>
+    </message>
+    <message>
+        <source>Smooth Stop</source>
+        <translation>平滑停止运动</translation>
+    </message>
+    <message>
+        <source>Start Motion</source>
+        <translation>执行缓冲区命令</translation>
+    </message>
 </context>
 <context>
     <name>TInputDlgForm</name>
