@@ -59,7 +59,7 @@ void WorkbenchApp::CreateForms() {
     forms.AboutForm = Create(o.AboutForm, dialogs, forms);
     forms.GirlForm = Create(o.GirlForm);
     forms.InputDlgForm = Create(o.InputDlgForm, forms.MainForm->Kit());
-    forms.IniForm = Create(o.IniForm);
+    forms.IniForm = Create(o.IniForm, *this);
     forms.LandScapeForm = Create(o.LandScapeForm);
     forms.TableForm = Create(o.TableForm, *this);
     forms.PIDForm = Create(o.PIDForm);
@@ -69,7 +69,7 @@ void WorkbenchApp::CreateForms() {
 
 void WorkbenchApp::ConstructControlPanels() {
     Owned& o = *owned_;
-    forms.AxisForm = Create(o.AxisForm);
+    forms.AxisForm = Create(o.AxisForm, wb, forms.MainForm->Kit(), forms);
     forms.CordForm = Create(o.CordForm, wb, forms.MainForm->Kit());
     forms.IoForm = Create(o.IoForm, wb, forms.MainForm->Kit());
 }

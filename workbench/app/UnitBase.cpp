@@ -2,6 +2,7 @@
 
 #include "CardSetup.h"
 #include "Forms.h"
+#include "UnitAxis.h"
 #include "UnitMain.h"
 #include "WorkbenchDialogs.h"
 
@@ -260,7 +261,10 @@ void TBaseForm::Cb_IsTimeIntrMouseDown() {
 
 void TBaseForm::CB_CardTypeChange(int index) {
     wb_.Card().CardType = uint8_t(index + 1);
+    TAxisForm* axisPanel = app_.forms.AxisForm;
+    if (axisPanel) axisPanel->DisablePulseWidth();
     app_.forms.MainForm->ApplyCardTypeLayout();
+    if (axisPanel) axisPanel->Cb_AxisSelectChange();
 }
 
 void TBaseForm::Bt_OpenDeviceClick() {

@@ -36,6 +36,9 @@ public:
 
     // The XY table window presses "Reset" in code when it closes.
     void Bt_ResetClick();
+    // The address fields are locked while the card is open at their address; the settings
+    // generator opens the card too.
+    void SetAddressFieldsEnabled(bool enabled);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -46,7 +49,6 @@ private:
                         const QString& text);
     void FillFromRecord(const qvcmd::CardSettings& card);
     void ShowCommonCardControls();
-    void SetAddressFieldsEnabled(bool enabled);
 
     void Ed_LmtSnsExit();
     void Ed_EncSnsExit();

@@ -295,9 +295,11 @@ void TMainForm::ApplyCardTypeLayout() {
     if (app_.wb.Card().CardType == qvcmd::kServoCardType) {
         forms_.BaseForm->ShowServoCardControls();
         StatusFrm1_->ShowServoCardControls();
+        if (forms_.AxisForm) forms_.AxisForm->ShowServoCardControls();
     } else {
         forms_.BaseForm->ShowStepperCardControls();
         StatusFrm1_->ShowStepperCardControls();
+        if (forms_.AxisForm) forms_.AxisForm->ShowStepperCardControls();
     }
 }
 

@@ -60,6 +60,250 @@
         <source>Axis Control</source>
         <translation>基于轴的控制</translation>
     </message>
+    <message>
+        <source>Axis %1</source>
+        <translation>轴%1</translation>
+    </message>
+    <message>
+        <source>Servo Filter Para</source>
+        <translation>伺服滤波器参数设置</translation>
+    </message>
+    <message>
+        <source>Kp：</source>
+        <translation>比例增益：</translation>
+    </message>
+    <message>
+        <source>Ki：</source>
+        <translation>积分增益：</translation>
+    </message>
+    <message>
+        <source>Kd：</source>
+        <translation>微分增益：</translation>
+    </message>
+    <message>
+        <source>Kvff：</source>
+        <translation>速度前馈增益：</translation>
+    </message>
+    <message>
+        <source>Kaff：</source>
+        <translation>加速度前馈增益：</translation>
+    </message>
+    <message>
+        <source>Intergration Limit：</source>
+        <translation>误差积分饱和值：</translation>
+    </message>
+    <message>
+        <source>Motion Limit：</source>
+        <translation>输出饱和值：</translation>
+    </message>
+    <message>
+        <source>Motion Bias：</source>
+        <translation>输出零点偏移值：</translation>
+    </message>
+    <message>
+        <source>Pos Error Limit：</source>
+        <translation>位置误差极限：</translation>
+    </message>
+    <message>
+        <source>Pulse Width：</source>
+        <translation>脉冲宽度：</translation>
+    </message>
+    <message>
+        <source>Actual Position：</source>
+        <translation>设置实际位置：</translation>
+    </message>
+    <message>
+        <source>Acc Limit：</source>
+        <translation>加速度极限：</translation>
+    </message>
+    <message>
+        <source>Brk Position：</source>
+        <translation>断点位置：</translation>
+    </message>
+    <message>
+        <source>Intr Mask：</source>
+        <translation>轴中断屏蔽字：</translation>
+    </message>
+    <message>
+        <source>Position：</source>
+        <translation>目标位置：</translation>
+    </message>
+    <message>
+        <source>Velocity：</source>
+        <translation>速度：</translation>
+    </message>
+    <message>
+        <source>Acceleration：</source>
+        <translation>加速度：</translation>
+    </message>
+    <message>
+        <source>Max Acc：</source>
+        <translation>最大加速度：</translation>
+    </message>
+    <message>
+        <source>Jerk：</source>
+        <translation>加加速度：</translation>
+    </message>
+    <message>
+        <source>Master Axis：</source>
+        <translation>主动轴号：</translation>
+    </message>
+    <message>
+        <source>Ratio：</source>
+        <translation>电子齿轮比：</translation>
+    </message>
+    <message>
+        <source>T-Curve</source>
+        <translation>梯形曲线</translation>
+    </message>
+    <message>
+        <source>S-Curve</source>
+        <translation>S-曲线</translation>
+    </message>
+    <message>
+        <source>Vel contouring</source>
+        <translation>速度跟踪</translation>
+    </message>
+    <message>
+        <source>G-Mode</source>
+        <translation>电子齿轮</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Brk Pnt Mode</source>
+        <translation>断点模式设置</translation>
+    </message>
+    <message>
+        <source>Brk Pnt Mode Disabled</source>
+        <translation>取消断点模式</translation>
+    </message>
+    <message>
+        <source>Pos Brk Pnt Mode</source>
+        <translation>正位置断点有效</translation>
+    </message>
+    <message>
+        <source>Neg Brk Pnt Mode</source>
+        <translation>负位置断点有效</translation>
+    </message>
+    <message>
+        <source>Home Brk Mode</source>
+        <translation>原点信号断点有效</translation>
+    </message>
+    <message>
+        <source>Motion Done Brk Mode</source>
+        <translation>运动到位断点有效</translation>
+    </message>
+    <message>
+        <source>   Servo On/Off</source>
+        <translation>伺服打开/伺服关闭</translation>
+    </message>
+    <message>
+        <source>Servo On/Off</source>
+        <translation>伺服打开/伺服关闭</translation>
+    </message>
+    <message>
+        <source>Axis On/Off</source>
+        <translation>轴打开/轴关闭</translation>
+    </message>
+    <message>
+        <source>Loop Closed/Open</source>
+        <translation>轴闭环/开环伺服控制</translation>
+    </message>
+    <message>
+        <source>Auto Stop On/Off</source>
+        <translation>运动出错自动停止有效</translation>
+    </message>
+    <message>
+        <source>Auto Update On/Off</source>
+        <translation>参数自动更新有效</translation>
+    </message>
+    <message>
+        <source>Limits On/Off</source>
+        <translation>当前轴的限位开关有效</translation>
+    </message>
+    <message>
+        <source>Control Mode:</source>
+        <translation>输出模式：</translation>
+    </message>
+    <message>
+        <source>0 Servo Motor</source>
+        <translation>0 伺服电机</translation>
+    </message>
+    <message>
+        <source>1 Step Motor</source>
+        <translation>1 步进电机</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>参数更新</translation>
+    </message>
+    <message>
+        <source>Smooth Stop</source>
+        <translation>平滑停止</translation>
+    </message>
+    <message>
+        <source>Abrupt Stop</source>
+        <translation>立即停止</translation>
+    </message>
+    <message>
+        <source> Pos Syn</source>
+        <translation>位置同步</translation>
+    </message>
+    <message>
+        <source>Clear Status</source>
+        <translation>清状态</translation>
+    </message>
+    <message>
+        <source>Zero Position</source>
+        <translation>位置清零</translation>
+    </message>
+    <message>
+        <source>Driver Reset</source>
+        <translation>驱动复位</translation>
+    </message>
+    <message>
+        <source>Interrupt Axis</source>
+        <translation>设中断轴</translation>
+    </message>
+    <message>
+        <source>Get Capture</source>
+        <translation>位置捕获值</translation>
+    </message>
+    <message>
+        <source>Cmd Status</source>
+        <translation>命令状态</translation>
+    </message>
+    <message>
+        <source>Home Capt</source>
+        <translation>Home捕获</translation>
+    </message>
+    <message>
+        <source>Index Capt</source>
+        <translation>Index捕获</translation>
+    </message>
+    <message>
+        <source>Servo Output</source>
+        <translation>伺服输出</translation>
+    </message>
+    <message>
+        <source>Analog Input</source>
+        <translation>模拟输入</translation>
+    </message>
+    <message>
+        <source>Encode Vel</source>
+        <translation>辅编速度</translation>
+    </message>
+    <message>
+        <source>Encode  Pos</source>
+        <translation>辅编位置</translation>
+    </message>
+    <message>
+        <source>Prob Capture</source>
+        <translation>探针捕获</translation>
+    </message>
 </context>
 <context>
     <name>TBaseForm</name>
@@ -343,6 +587,25 @@
     <message>
         <source>Start Motion</source>
         <translation>执行缓冲区命令</translation>
+    </message>
+</context>
+<context>
+    <name>TIniForm</name>
+    <message>
+        <source>Parameters have been saved in to XYTable.ini</source>
+        <translation>参数已经写入XYTable.ini</translation>
+    </message>
+    <message>
+        <source>QV device open failed!</source>
+        <translation>QV设备打开失败，请确认驱动程序和设备都已正确安装！</translation>
+    </message>
+    <message>
+        <source>QV command executing error!</source>
+        <translation>QV指令执行错误！</translation>
+    </message>
+    <message>
+        <source>Parameters are sent OK, the XYTable control dialog needs reopen</source>
+        <translation>所有参数成功发送，需要重新打开XY平台控制窗口</translation>
     </message>
 </context>
 <context>
