@@ -1,5 +1,7 @@
 #include "UnitIni.h"
 
+#include "qvcmd/table_settings_keys.h"
+
 #include "Forms.h"
 #include "PanelKit.h"
 #include "UnitAxis.h"
@@ -25,15 +27,12 @@
 
 using qvcmd::TableAxisSettings;
 using qvcmd::TableSettings;
+using namespace qvcmd::xytable;
 
 namespace {
 
-constexpr char kInitial[] = "Initial";
-constexpr char kDefaults[] = "Default Parameters";
 constexpr const char* kCardTypeNames[] = {"QV720-R1", "QV720-R2", "QV720-R3"};
 constexpr int kIntLimit = 32767;
-
-std::string AxisSection(int axis) { return "Axis " + std::to_string(axis); }
 
 // A row of four fields, one per axis.
 struct AxisRow {
@@ -50,27 +49,26 @@ struct AxisRow {
 
 // In the order of the window; the last row lies outside the filter group.
 const AxisRow kAxisRows[] = {
-    {"Ed_Kp", "比例增益：", "0", "Kp", false, 0, kIntLimit, nullptr, nullptr, &TableAxisSettings::Kp},
-    {"Ed_Ki", "积分增益：", "0", "Ki", false, 0, kIntLimit, nullptr, nullptr, &TableAxisSettings::Ki},
-    {"Ed_Kd", "微分增益：", "0", "Kd", false, 0, kIntLimit, nullptr, nullptr, &TableAxisSettings::Kd},
-    {"Ed_Kvff", "速度前馈增益：", "0", "Speed Feedforward", false, 0, kIntLimit, nullptr, nullptr,
+    {"Ed_Kp", "比例增益：", "0", kKp, false, 0, kIntLimit, nullptr, nullptr, &TableAxisSettings::Kp},
+    {"Ed_Ki", "积分增益：", "0", kKi, false, 0, kIntLimit, nullptr, nullptr, &TableAxisSettings::Ki},
+    {"Ed_Kd", "微分增益：", "0", kKd, false, 0, kIntLimit, nullptr, nullptr, &TableAxisSettings::Kd},
+    {"Ed_Kvff", "速度前馈增益：", "0", kSpeedFeedforward, false, 0, kIntLimit, nullptr, nullptr,
      &TableAxisSettings::SpeedFeedforward},
-    {"Ed_Kaff", "加速度前馈增益：", "0", "Acceleration Feedforward", false, 0, kIntLimit, nullptr, nullptr,
+    {"Ed_Kaff", "加速度前馈增益：", "0", kAccelerationFeedforward, false, 0, kIntLimit, nullptr, nullptr,
      &TableAxisSettings::AccelerationFeedforward},
-    {"Ed_Ilmt", "误差积分饱和值：", "32767", "Integral Limit", false, 0, kIntLimit, nullptr,
+    {"Ed_Ilmt", "误差积分饱和值：", "32767", kIntegralLimit, false, 0, kIntLimit, nullptr,
      &TableAxisSettings::IntegralLimit, nullptr},
-    {"Ed_MtrLmt", "输出饱和值：", "32767", "Motor Limit", false, 0, kIntLimit, nullptr, &TableAxisSettings::MotorLimit,
+    {"Ed_MtrLmt", "输出饱和值：", "32767", kMotorLimit, false, 0, kIntLimit, nullptr, &TableAxisSettings::MotorLimit,
      nullptr},
-    {"Ed_MtrBias", "输出零点偏移值：", "0", "Motor Bias", false, -kIntLimit, kIntLimit, nullptr,
+    {"Ed_MtrBias", "输出零点偏移值：", "0", kMotorBias, false, -kIntLimit, kIntLimit, nullptr,
      &TableAxisSettings::MotorBias, nullptr},
-    {"Ed_PosErrLmt", "位置误差极限：", "32767", "Position Error Limit", false, 0, kIntLimit, nullptr,
+    {"Ed_PosErrLmt", "位置误差极限：", "32767", kPositionErrorLimit, false, 0, kIntLimit, nullptr,
      &TableAxisSettings::PositionErrorLimit, nullptr},
-    {"Ed_AccLmt", "加速度极限：", "16384", "Acceleration Limit", true, 0, 16384, &TableAxisSettings::AccelerationLimit,
+    {"Ed_AccLmt", "加速度极限：", "16384", kAccelerationLimit, true, 0, 16384, &TableAxisSettings::AccelerationLimit,
      nullptr, nullptr},
 };
 constexpr size_t kFilterRows = std::size(kAxisRows) - 1;
 
-constexpr const char* kMapKeys[] = {"Map_a", "Map_b", "Map_c", "Map_d"};
 constexpr const char* kMapEdits[] = {"Ed_Kx", "Ed_Ky", "Ed_Kz", "Ed_Ka"};
 constexpr const char* kMapCaptions[] = {"X轴pulse/mm", "Y轴pulse/mm", "Z轴pulse/mm", "A轴pulse/mm"};
 
@@ -197,11 +195,11 @@ void TIniForm::BuildControls() {
     };
     // The file's order: the card-wide keys, the servo cycle, the scales, then the axes.
     std::vector<Binding> cardWide{
-        top(Ed_LmtSns, kInitial, "Limit Sense", false, true, 0, 255, &TableSettings::LimitSense),
-        top(Ed_EncSns, kInitial, "Encoder Sense", false, true, 0, 255, &TableSettings::EncoderSense),
-        top(Ed_Address, kInitial, "Address", false, false, 0, 0, &TableSettings::Address),
-        top(Ed_Irq, kInitial, "Irq", false, false, 0, 0, &TableSettings::Irq),
-        top(Ed_SmplTm, kDefaults, "Servo Cycle", true, true, 48, 1966.08, &TableSettings::ServoCycle),
+        top(Ed_LmtSns, kInitial, kLimitSense, false, true, 0, 255, &TableSettings::LimitSense),
+        top(Ed_EncSns, kInitial, kEncoderSense, false, true, 0, 255, &TableSettings::EncoderSense),
+        top(Ed_Address, kInitial, kAddress, false, false, 0, 0, &TableSettings::Address),
+        top(Ed_Irq, kInitial, kIrq, false, false, 0, 0, &TableSettings::Irq),
+        top(Ed_SmplTm, kDefaults, kServoCycle, true, true, 48, 1966.08, &TableSettings::ServoCycle),
     };
     auto* mapRow = new QHBoxLayout;
     layout->addLayout(mapRow);
@@ -320,7 +318,7 @@ void TIniForm::Bt_WriteIniClick() {
     bool written = true;
     try {
         w32::IniFile ini(qvcmd::ProgramFilePath(app_.programDir, qvcmd::kTableSettingsFileName));
-        ini.WriteInteger(kInitial, "Card Type", ChosenCardType());
+        ini.WriteInteger(kInitial, kCardType, ChosenCardType());
         for (const Binding& b : bindings_) {
             double value = 0;
             if (!Parse(b, value)) {

@@ -1,4 +1,5 @@
 #include "qvcmd/table_settings.h"
+#include "qvcmd/table_settings_keys.h"
 
 #include "w32/profile.h"
 
@@ -13,11 +14,7 @@ constexpr EditionText kBadCardTypeText{
     "XYTable.ini中卡型设置值非法，当前卡型已经设置为默认值QV720-R1卡",
 };
 
-constexpr char kInitial[] = "Initial";
-constexpr char kDefaults[] = "Default Parameters";
-constexpr std::array<const char*, kAxisCount> kMapKeys{"Map_a", "Map_b", "Map_c", "Map_d"};
-
-std::string AxisSection(int axis) { return "Axis " + std::to_string(axis); }
+using namespace xytable;
 
 // The file's read-only mark is cleared as the programs cleared it: by its bare name.
 void MakeWritableInCurrentDirectory() {
@@ -29,17 +26,17 @@ void MakeWritableInCurrentDirectory() {
 
 void LoadAxis(const w32::IniFile& ini, int axis, TableAxisSettings& a) {
     const std::string section = AxisSection(axis);
-    a.Kp = uint16_t(ini.ReadInteger(section, "Kp", 20));
-    a.Ki = uint16_t(ini.ReadInteger(section, "Ki", 0));
-    a.Kd = uint16_t(ini.ReadInteger(section, "Kd", 0));
-    a.IntegralLimit = ini.ReadInteger(section, "Integral Limit", 32767);
-    a.SpeedFeedforward = uint16_t(ini.ReadInteger(section, "Speed Feedforward", 0));
-    a.AccelerationFeedforward = uint16_t(ini.ReadInteger(section, "Acceleration Feedforward", 0));
-    a.MotorLimit = ini.ReadInteger(section, "Motor Limit", 32767);
-    a.MotorBias = ini.ReadInteger(section, "Motor Bias", 0);
-    a.PositionErrorLimit = ini.ReadInteger(section, "Position Error Limit", 32767);
-    a.AccelerationLimit = ini.ReadFloat(section, "Acceleration Limit", 0.08);
-    a.Equivalent = ini.ReadFloat(section, "Equivalent", 0.0);
+    a.Kp = uint16_t(ini.ReadInteger(section, kKp, 20));
+    a.Ki = uint16_t(ini.ReadInteger(section, kKi, 0));
+    a.Kd = uint16_t(ini.ReadInteger(section, kKd, 0));
+    a.IntegralLimit = ini.ReadInteger(section, kIntegralLimit, 32767);
+    a.SpeedFeedforward = uint16_t(ini.ReadInteger(section, kSpeedFeedforward, 0));
+    a.AccelerationFeedforward = uint16_t(ini.ReadInteger(section, kAccelerationFeedforward, 0));
+    a.MotorLimit = ini.ReadInteger(section, kMotorLimit, 32767);
+    a.MotorBias = ini.ReadInteger(section, kMotorBias, 0);
+    a.PositionErrorLimit = ini.ReadInteger(section, kPositionErrorLimit, 32767);
+    a.AccelerationLimit = ini.ReadFloat(section, kAccelerationLimit, 0.08);
+    a.Equivalent = ini.ReadFloat(section, kEquivalent, 0.0);
 }
 
 } // namespace
@@ -48,21 +45,21 @@ TableSettings LoadTableSettings(DialogService& dialogs, Edition edition, const s
     MakeWritableInCurrentDirectory();
     const w32::IniFile ini(ProgramFilePath(programDir, kTableSettingsFileName));
     TableSettings t;
-    t.LimitSense = uint8_t(ini.ReadInteger(kInitial, "Limit Sense", 0));
-    t.EncoderSense = uint8_t(ini.ReadInteger(kInitial, "Encoder Sense", 0));
-    t.CardType = uint8_t(ini.ReadInteger(kInitial, "Card Type", kServoCardType));
+    t.LimitSense = uint8_t(ini.ReadInteger(kInitial, kLimitSense, 0));
+    t.EncoderSense = uint8_t(ini.ReadInteger(kInitial, kEncoderSense, 0));
+    t.CardType = uint8_t(ini.ReadInteger(kInitial, kCardType, kServoCardType));
     if (!IsKnownCardType(t.CardType)) {
         dialogs.ShowMessage({MessageIcon::Warning, MessageButtons::Ok, std::string(kBadCardTypeText.In(edition))});
         t.CardType = kServoCardType;
     }
-    t.Address = ini.ReadInteger(kInitial, "Address", 768);
-    t.Irq = ini.ReadInteger(kInitial, "Irq", 0);
-    t.RapidSpeed = ini.ReadFloat(kDefaults, "Rapid Speed", 2000.0);
-    t.CutSpeed = ini.ReadFloat(kDefaults, "Cut Speed", 1000.0);
-    t.ServoCycle = ini.ReadFloat(kDefaults, "Servo Cycle", 200.0);
+    t.Address = ini.ReadInteger(kInitial, kAddress, 768);
+    t.Irq = ini.ReadInteger(kInitial, kIrq, 0);
+    t.RapidSpeed = ini.ReadFloat(kDefaults, kRapidSpeed, 2000.0);
+    t.CutSpeed = ini.ReadFloat(kDefaults, kCutSpeed, 1000.0);
+    t.ServoCycle = ini.ReadFloat(kDefaults, kServoCycle, 200.0);
     for (int axis = 1; axis <= kAxisCount; ++axis)
         t.Map[size_t(axis - 1)] = ini.ReadFloat(AxisSection(axis), kMapKeys[size_t(axis - 1)], 50.0);
-    t.TableAxes = ini.ReadInteger("XYZorXY", "TableAxes", 2);
+    t.TableAxes = ini.ReadInteger("XYZorXY", kTableAxes, 2);
     if (t.TableAxes != 2 && t.TableAxes != 3) t.TableAxes = 2;
     for (int axis = 1; axis <= kAxisCount; ++axis) LoadAxis(ini, axis, t.Axis[size_t(axis - 1)]);
     return t;
