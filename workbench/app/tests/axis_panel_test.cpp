@@ -47,19 +47,13 @@ protected:
     TAxisForm& Panel() { return *forms().AxisForm; }
     template <typename Widget = QWidget>
     Widget* Find(const char* name) {
-        auto* widget = Panel().findChild<Widget*>(QString::fromLatin1(name));
-        if (!widget) throw std::runtime_error(std::string("no control ") + name);
-        return widget;
+        return FindControl<Widget>(Panel(), name);
     }
     QLineEdit* Field(const char* name) { return Find<QLineEdit>(name); }
     // Types into the field as the user would and leaves it for the axis selector, which is no
     // field and sends nothing when it gets the focus.
     void Leave(const char* name, const QString& text) {
-        QLineEdit* field = Field(name);
-        field->setFocus();
-        field->selectAll();
-        QTest::keyClick(field, Qt::Key_Delete);
-        QTest::keyClicks(field, text);
+        TypeInto(*Field(name), text);
         LeaveForSelector();
     }
     void LeaveForSelector() { Find("Cb_AxisSelect")->setFocus(Qt::MouseFocusReason); }

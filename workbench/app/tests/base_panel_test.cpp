@@ -56,18 +56,13 @@ protected:
     TBaseForm& Panel() { return *forms().BaseForm; }
     template <typename Widget = QWidget>
     Widget* Find(const char* name) {
-        auto* widget = Panel().findChild<Widget*>(QString::fromLatin1(name));
-        if (!widget) throw std::runtime_error(std::string("no control ") + name);
-        return widget;
+        return FindControl<Widget>(Panel(), name);
     }
     QLineEdit* Field(const char* name) { return Find<QLineEdit>(name); }
     // Types into the field as the user would and leaves it with Tab.
     void Leave(const char* name, const QString& text) {
         QLineEdit* field = Field(name);
-        field->setFocus();
-        field->selectAll();
-        QTest::keyClick(field, Qt::Key_Delete);
-        QTest::keyClicks(field, text);
+        TypeInto(*field, text);
         QTest::keyClick(field, Qt::Key_Tab);
     }
     void Click(const char* button) { QTest::mouseClick(Find<QPushButton>(button), Qt::LeftButton); }

@@ -51,11 +51,7 @@ protected:
     }
     QLineEdit* Field(const char* name) { return Find<QLineEdit>(QString::fromLatin1(name)); }
     void Type(const char* name, const QString& text) {
-        QLineEdit* field = Field(name);
-        field->setFocus();
-        field->selectAll();
-        QTest::keyClick(field, Qt::Key_Delete);
-        QTest::keyClicks(field, text);
+        TypeInto(*Field(name), text);
     }
     // Types into the field and leaves it with Tab.
     void Leave(const char* name, const QString& text) {

@@ -29,9 +29,7 @@ protected:
     TInputDlgForm& Dialog() { return *forms().InputDlgForm; }
     template <typename Widget>
     Widget* Find(const char* name) {
-        auto* widget = Dialog().findChild<Widget*>(QString::fromLatin1(name));
-        if (!widget) throw std::runtime_error(std::string("no control ") + name);
-        return widget;
+        return FindControl<Widget>(Dialog(), name);
     }
     QLineEdit* Field() { return Find<QLineEdit>("Ed_Input"); }
     void Open(int purpose) {
@@ -41,9 +39,7 @@ protected:
     }
     // Replaces the field's text as the user would, then confirms with Enter or with OK.
     void Enter(const QString& text, bool withEnterKey) {
-        Field()->selectAll();
-        QTest::keyClick(Field(), Qt::Key_Delete);
-        QTest::keyClicks(Field(), text);
+        TypeInto(*Field(), text);
         if (withEnterKey)
             QTest::keyClick(Field(), Qt::Key_Return);
         else

@@ -51,17 +51,11 @@ protected:
     TIniForm& Generator() { return *forms().IniForm; }
     template <typename Widget = QWidget>
     Widget* Find(const char* name) {
-        auto* widget = Generator().findChild<Widget*>(QString::fromLatin1(name));
-        if (!widget) throw std::runtime_error(std::string("no control ") + name);
-        return widget;
+        return FindControl<Widget>(Generator(), name);
     }
     QLineEdit* Field(const char* name) { return Find<QLineEdit>(name); }
     void Type(const char* name, const QString& text) {
-        QLineEdit* field = Field(name);
-        field->setFocus();
-        field->selectAll();
-        QTest::keyClick(field, Qt::Key_Delete);
-        QTest::keyClicks(field, text);
+        TypeInto(*Field(name), text);
     }
     void Leave(const char* name, const QString& text) {
         Type(name, text);

@@ -8,12 +8,21 @@
 #include "sim/machine.h"
 
 #include <QAction>
+#include <QLineEdit>
+#include <QTest>
 #include <QApplication>
 #include <QFile>
 
 #include <cstdlib>
 #include <string>
 #include <unistd.h>
+
+void TypeInto(QLineEdit& field, const QString& text) {
+    field.setFocus();
+    field.selectAll();
+    QTest::keyClick(&field, Qt::Key_Delete);
+    QTest::keyClicks(&field, text);
+}
 
 void WorkbenchTest::SetUp() {
     ASSERT_TRUE(dir.isValid());

@@ -7,16 +7,31 @@
 
 #include "sim/card.h"
 
+#include <QString>
 #include <QTemporaryDir>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 class QAction;
+class QLineEdit;
 class TMainForm;
+
+// The named control of a window, or an exception that names it.
+template <typename Widget = QWidget>
+Widget* FindControl(QWidget& window, const char* name) {
+    auto* widget = window.findChild<Widget*>(QString::fromLatin1(name));
+    if (!widget) throw std::runtime_error(std::string("no control ") + name);
+    return widget;
+}
+
+// Gives the field the focus and replaces its text as the user would: select all, delete, type.
+void TypeInto(QLineEdit& field, const QString& text);
 
 class WorkbenchTest : public ::testing::Test {
 protected:
