@@ -1,5 +1,8 @@
 #include "PanelForm.h"
 
+#include <QLayout>
+#include <QLocale>
+
 #include <QFocusEvent>
 #include <QHideEvent>
 
@@ -28,3 +31,10 @@ bool LeavesField(const QEvent& event) {
     const Qt::FocusReason reason = static_cast<const QFocusEvent&>(event).reason();
     return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
 }
+
+void Compact(QLayout& layout) {
+    layout.setSpacing(2);
+    layout.setContentsMargins(4, 2, 4, 2);
+}
+
+QString Shortest(double value) { return QString::number(value, 'g', QLocale::FloatingPointShortest); }

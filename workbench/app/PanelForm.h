@@ -4,6 +4,8 @@
 // when it closes, so that the toolbar item that opened it is released.
 #include <QDialog>
 
+class QLayout;
+
 class PanelForm : public QDialog {
     Q_OBJECT
 public:
@@ -21,6 +23,12 @@ protected:
 // Whether the event takes the focus from a field to another control of the same panel: a box
 // or another window taking the focus does not leave the field.
 bool LeavesField(const QEvent& event);
+
+// Tight spacing and margins, for panels whose many controls must fit their fixed size.
+void Compact(QLayout& layout);
+
+// A number as a field shows it: the shortest text that reads back as the same value.
+QString Shortest(double value);
 
 // Places a panel by the screen width measured at start: below 800 pixels at (0, 0), exactly
 // 800 at (0, 70), 1024 or more at (100, 145); other widths leave it where it was.

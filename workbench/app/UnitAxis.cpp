@@ -44,12 +44,6 @@ enum Page { PageT, PageS, PageV, PageG, kPageCount };
 // Where a value field stands.
 enum Place { Filter, Main, OnPageT, OnPageS, OnPageV, OnPageG };
 
-void Compact(QLayout& layout) {
-    layout.setSpacing(2);
-    layout.setContentsMargins(4, 2, 4, 2);
-}
-
-QString Shortest(double value) { return QString::number(value, 'g', QLocale::FloatingPointShortest); }
 
 } // namespace
 

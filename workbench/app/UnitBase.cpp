@@ -37,7 +37,6 @@ auto WithSensePause(CmdResult (*call)(uint16_t)) {
     };
 }
 
-QString Shortest(double value) { return QString::number(value, 'g', QLocale::FloatingPointShortest); }
 
 } // namespace
 

@@ -56,11 +56,6 @@ const ModeDef& Mode(int mode) {
 
 constexpr int kFirstArcByRadius = 6;
 
-// The panel's many controls must fit its fixed size.
-void Compact(QLayout& layout) {
-    layout.setSpacing(2);
-    layout.setContentsMargins(4, 2, 4, 2);
-}
 
 } // namespace
 

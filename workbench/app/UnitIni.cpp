@@ -72,8 +72,6 @@ constexpr size_t kFilterRows = std::size(kAxisRows) - 1;
 constexpr const char* kMapEdits[] = {"Ed_Kx", "Ed_Ky", "Ed_Kz", "Ed_Ka"};
 constexpr const char* kMapCaptions[] = {"X轴pulse/mm", "Y轴pulse/mm", "Z轴pulse/mm", "A轴pulse/mm"};
 
-QString Shortest(double value) { return QString::number(value, 'g', QLocale::FloatingPointShortest); }
-
 QLineEdit* NewEdit(QWidget* owner, const char* name, const char* text) {
     auto* edit = new QLineEdit(QString::fromUtf8(text), owner);
     edit->setObjectName(QString::fromLatin1(name));
