@@ -3,9 +3,12 @@
 
 #include "DemoMain.h"
 
+#include <QDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
+
+#include <utility>
 
 namespace {
 
@@ -36,6 +39,27 @@ TEST_P(MainWindowTest, EveryButtonOfTheWindowHasItsCaption) {
         if (button->window() == &Main()) {
             EXPECT_FALSE(button->text().isEmpty()) << button->objectName().toStdString();
         }
+}
+
+// The sizes are the windows' own: fonts wider than the design's do not widen them.
+TEST_P(MainWindowTest, EveryWindowKeepsItsSizeWhileShown) {
+    EXPECT_EQ(Main().size(), QSize(789, 411));
+    OpenCard();
+    const std::pair<const char*, QSize> windows[] = {
+        {"btnOpen", QSize(367, 237)},
+        {"SetSynVel", QSize(336, 275)},
+        {"btnIOOutput", QSize(588, 442)},
+        {"btnGetMtnNo", QSize(282, 159)},
+    };
+    for (const auto& [button, size] : windows) {
+        bool shown = false;
+        Then([&, size = size](QDialog& window) {
+            shown = true;
+            EXPECT_EQ(window.size(), size) << button;
+        });
+        Click(button);
+        EXPECT_TRUE(shown) << button;
+    }
 }
 
 QVDEMO_BOTH_LANGUAGES(MainWindowTest);

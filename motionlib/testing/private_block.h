@@ -9,4 +9,9 @@ namespace qvtesting {
 
 void UsePrivateSharedBlock(const char* variable, const std::string& prefix);
 
+// Puts every block this process made private back to the library's initial values, as a fresh
+// process finds it: no current card but card 0, no axis map, no open list, no dry run. A block
+// that no library has attached yet is left to be created then.
+void ResetPrivateSharedBlocks();
+
 } // namespace qvtesting

@@ -17,6 +17,12 @@ void PanelForm::hideEvent(QHideEvent* event) {
     if (!event->spontaneous()) emit Closed();
 }
 
+void SetWindowSize(QWidget& window, int width, int height) {
+    if (QLayout* layout = window.layout()) layout->setSizeConstraint(QLayout::SetNoConstraint);
+    window.setMinimumSize(0, 0);  // what the layout asked for before
+    window.resize(width, height);
+}
+
 void PlaceByScreenWidth(QWidget& panel, int screenWidth) {
     if (screenWidth < 800)
         panel.move(0, 0);

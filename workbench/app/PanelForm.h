@@ -30,6 +30,14 @@ void Compact(QLayout& layout);
 // A number as a field shows it: the shortest text that reads back as the same value.
 QString Shortest(double value);
 
+// The size the axis, coordinate and I/O panels take each time they are shown.
+inline constexpr int kPanelWidth = 554;
+inline constexpr int kPanelHeight = 470;
+
+// Sets the window's size. The size is the window's own, whatever the fonts: its layout fits the
+// controls into it and never grows the window past it.
+void SetWindowSize(QWidget& window, int width, int height);
+
 // Places a panel by the screen width measured at start: below 800 pixels at (0, 0), exactly
 // 800 at (0, 70), 1024 or more at (100, 145); other widths leave it where it was.
 void PlaceByScreenWidth(QWidget& panel, int screenWidth);

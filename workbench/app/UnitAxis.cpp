@@ -29,8 +29,6 @@ namespace {
 
 using qvcmd::AxisSettings;
 
-constexpr int kWidth = 554;
-constexpr int kHeight = 470;
 constexpr int kAxisCount = 4;
 constexpr int kIntMax = 2147483647;
 constexpr double kVelocityLimit = 16384;
@@ -227,8 +225,6 @@ TAxisForm::TAxisForm(qvcmd::Workbench& wb, PanelKit& kit, Forms& forms)
     : PanelForm(QStringLiteral("AxisForm"), tr("Axis Control"), true), wb_(wb), kit_(kit), forms_(forms) {
     auto* layout = new QVBoxLayout(this);
     Compact(*layout);
-    // The window keeps the size it is given on showing, even where its controls would ask for more.
-    layout->setSizeConstraint(QLayout::SetNoConstraint);
     auto named = [](QWidget* w, const char* name) {
         w->setObjectName(QString::fromLatin1(name));
         return w;
@@ -619,7 +615,7 @@ bool TAxisForm::eventFilter(QObject* watched, QEvent* event) {
 void TAxisForm::showEvent(QShowEvent* event) {
     PanelForm::showEvent(event);
     if (event->spontaneous()) return;
-    resize(kWidth, kHeight);
+    SetWindowSize(*this, kPanelWidth, kPanelHeight);
     PlaceByScreenWidth(*this, wb_.ScreenWidth);
     wb_.ActivePanel = qvcmd::AxisPanel;
     LoadAxisPanel(wb_.Card().CurrentAxis);

@@ -22,8 +22,6 @@
 
 namespace {
 
-constexpr int kWidth = 554;
-constexpr int kHeight = 470;
 constexpr double kAngleLimit = 360;
 constexpr int kModesPerRow = 3;
 constexpr int kInputsPerRow = 3;
@@ -401,7 +399,7 @@ bool TCordForm::eventFilter(QObject* watched, QEvent* event) {
 void TCordForm::showEvent(QShowEvent* event) {
     PanelForm::showEvent(event);
     if (event->spontaneous()) return;
-    resize(kWidth, kHeight);
+    SetWindowSize(*this, kPanelWidth, kPanelHeight);
     PlaceByScreenWidth(*this, wb_.ScreenWidth);
     wb_.ActivePanel = qvcmd::CoordPanel;
 }

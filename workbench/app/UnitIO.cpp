@@ -18,8 +18,6 @@
 
 namespace {
 
-constexpr int kWidth = 554;
-constexpr int kHeight = 470;
 constexpr int kGroupsPerRow = 4;
 constexpr int kInputLampPixels = 20;
 
@@ -93,7 +91,7 @@ void TIoForm::ShowInputs(uint16_t inputs) {
 void TIoForm::showEvent(QShowEvent* event) {
     PanelForm::showEvent(event);
     if (event->spontaneous()) return;
-    resize(kWidth, kHeight);
+    SetWindowSize(*this, kPanelWidth, kPanelHeight);
     PlaceByScreenWidth(*this, wb_.ScreenWidth);
     wb_.ActivePanel = qvcmd::IoPanel;
     wb_.IoPanelShown = true;

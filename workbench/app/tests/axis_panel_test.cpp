@@ -57,10 +57,8 @@ protected:
         LeaveForSelector();
     }
     void LeaveForSelector() { Find("Cb_AxisSelect")->setFocus(Qt::MouseFocusReason); }
-    // Near the left edge: radio and check boxes take clicks on their indicator and caption.
     void Click(const char* name, Qt::MouseButton button = Qt::LeftButton) {
-        QWidget* w = Find(name);
-        QTest::mouseClick(w, button, {}, QPoint(6, w->height() / 2));
+        ClickButton(*Find<QAbstractButton>(name), button);
     }
     // The item picked from the opened list (the offscreen platform opens no list).
     void ChooseAxis(int axis) {

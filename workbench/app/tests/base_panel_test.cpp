@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -66,11 +67,9 @@ protected:
         QTest::keyClick(field, Qt::Key_Tab);
     }
     void Click(const char* button) { QTest::mouseClick(Find<QPushButton>(button), Qt::LeftButton); }
-    // The interrupt-mode box, clicked on its indicator.
+    // The interrupt-mode box.
     QCheckBox* TimeBox() { return Find<QCheckBox>("Cb_IsTimeIntr"); }
-    void ClickTimeBox(Qt::MouseButton button = Qt::LeftButton) {
-        QTest::mouseClick(TimeBox(), button, {}, QPoint(6, TimeBox()->height() / 2));
-    }
+    void ClickTimeBox(Qt::MouseButton button = Qt::LeftButton) { ClickButton(*TimeBox(), button); }
     void ChooseCardType(int type) {
         auto* combo = Find<QComboBox>("CB_CardType");
         combo->setFocus();
@@ -384,7 +383,7 @@ TEST_P(BasePanelTest, ResetsSetTheCardUpFromTheFileAndStartThePanelsAfresh) {
     for (const ResetCase& c : cases) {
         SCOPED_TRACE(c.button);
         Item("Tb_Io")->trigger();
-        QTest::mouseClick(forms().IoForm->findChild<QRadioButton*>("Rb_Bit00"), Qt::LeftButton);
+        ClickButton(*FindControl<QRadioButton>(*forms().IoForm, "Rb_Bit00"));
         ASSERT_EQ(forms().IoForm->IoOutputShadow(), 0xFFFE);
         QApplication::setActiveWindow(&Panel());
         Leave("Ed_LmtSns", "9");
@@ -392,7 +391,7 @@ TEST_P(BasePanelTest, ResetsSetTheCardUpFromTheFileAndStartThePanelsAfresh) {
         Main().Documents().Active()->RichEdit1()->clear();
         Card().ClearLogs();
         plat::ManualClock::TakeSleeps();
-        TIoForm* oldIo = forms().IoForm;
+        const QPointer<TIoForm> oldIo = forms().IoForm;
 
         Click(c.button);
         std::vector<uint16_t> codes = c.before;
@@ -410,8 +409,8 @@ TEST_P(BasePanelTest, ResetsSetTheCardUpFromTheFileAndStartThePanelsAfresh) {
         EXPECT_EQ(Recorded(), c.recorded);
         EXPECT_TRUE(dialogs.records.empty());
 
+        EXPECT_TRUE(oldIo.isNull()) << "the reset destroys the panel and makes a new one";
         TIoForm* io = forms().IoForm;
-        EXPECT_NE(io, oldIo);
         EXPECT_FALSE(io->isVisible());
         EXPECT_FALSE(forms().AxisForm->isVisible());
         EXPECT_FALSE(forms().CordForm->isVisible());

@@ -16,6 +16,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -58,11 +59,7 @@ protected:
         Type(name, text);
         QTest::keyClick(Field(name), Qt::Key_Tab);
     }
-    // Near the left edge: a radio button takes clicks only on its indicator and caption.
-    void Click(const char* name) {
-        QWidget* w = Find(QString::fromLatin1(name));
-        QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(6, w->height() / 2));
-    }
+    void Click(const char* name) { ClickButton(*Find<QAbstractButton>(QString::fromLatin1(name))); }
     void ChooseMode(int mode) { Click(QStringLiteral("Rb_InterpMode%1").arg(mode).toLatin1().constData()); }
     // The commands the card received, without the reads the library makes on its own.
     std::vector<uint16_t> Commands() {
@@ -329,10 +326,10 @@ TEST_P(CordPanelTest, ShownStateFollowsThePanelAndAResetStartsItAfresh) {
     Click("Rb_CrdAutoStopOff");
     Click("Bt_StrtList");
     ASSERT_EQ(wb().Card().CrdAutoStop, 0);
-    TCordForm* old = forms().CordForm;
+    const QPointer<TCordForm> old = forms().CordForm;
     Item("Tb_Base")->trigger();
-    QTest::mouseClick(forms().BaseForm->findChild<QPushButton*>("Bt_Reset"), Qt::LeftButton);
-    EXPECT_NE(forms().CordForm, old);
+    ClickButton(*FindControl<QPushButton>(*forms().BaseForm, "Bt_Reset"));
+    EXPECT_TRUE(old.isNull()) << "the reset destroys the panel and makes a new one";
     EXPECT_FALSE(Panel().ListStartPending());
     EXPECT_TRUE(Find<QRadioButton>("Rb_CrdAutoStopOn")->isChecked());
     EXPECT_EQ(wb().Card().CrdAutoStop, 1);

@@ -34,7 +34,7 @@ protected:
         if (!button) throw std::runtime_error("no such button");
         return button;
     }
-    void Choose(int bit, int value) { QTest::mouseClick(Button(bit, value), Qt::LeftButton); }
+    void Choose(int bit, int value) { ClickButton(*Button(bit, value)); }
     // The output words the card received, in order.
     std::vector<uint16_t> SentWords() {
         std::vector<uint16_t> words;

@@ -8,10 +8,14 @@
 #include "sim/machine.h"
 
 #include <QAction>
-#include <QLineEdit>
-#include <QTest>
 #include <QApplication>
+#include <QCheckBox>
 #include <QFile>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTest>
 
 #include <cstdlib>
 #include <string>
@@ -22,6 +26,21 @@ void TypeInto(QLineEdit& field, const QString& text) {
     field.selectAll();
     QTest::keyClick(&field, Qt::Key_Delete);
     QTest::keyClicks(&field, text);
+}
+
+void ClickButton(QAbstractButton& button, Qt::MouseButton which) {
+    QPoint at = button.rect().center();
+    const bool radio = qobject_cast<QRadioButton*>(&button) != nullptr;
+    if (radio || qobject_cast<QCheckBox*>(&button)) {
+        QStyleOptionButton option;
+        option.initFrom(&button);
+        option.text = button.text();
+        option.icon = button.icon();
+        option.iconSize = button.iconSize();
+        const auto indicator = radio ? QStyle::SE_RadioButtonIndicator : QStyle::SE_CheckBoxIndicator;
+        at = button.style()->subElementRect(indicator, &option, &button).center();
+    }
+    QTest::mouseClick(&button, which, {}, at);
 }
 
 void WorkbenchTest::SetUp() {

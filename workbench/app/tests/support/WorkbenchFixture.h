@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+class QAbstractButton;
 class QAction;
 class QLineEdit;
 class TMainForm;
@@ -32,6 +33,10 @@ Widget* FindControl(QWidget& window, const char* name) {
 
 // Gives the field the focus and replaces its text as the user would: select all, delete, type.
 void TypeInto(QLineEdit& field, const QString& text);
+
+// Clicks the button where the user would: a radio or check box on the indicator the style
+// draws, any other button in its middle.
+void ClickButton(QAbstractButton& button, Qt::MouseButton which = Qt::LeftButton);
 
 class WorkbenchTest : public ::testing::Test {
 protected:
