@@ -2,7 +2,7 @@
 // The dialog service of window tests: it keeps every box, file dialog and modal window the
 // program asked for and gives the answers the test queued (OK, Cancel or a cancelled file
 // dialog when none is queued).
-#include "WorkbenchDialogs.h"
+#include "common/WorkbenchDialogs.h"
 
 #include <QString>
 

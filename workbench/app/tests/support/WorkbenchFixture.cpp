@@ -1,7 +1,7 @@
 #include "WorkbenchFixture.h"
 
-#include "Edition.h"
-#include "UnitMain.h"
+#include "shell/Edition.h"
+#include "shell/UnitMain.h"
 
 #include "QVDll.h"
 #include "plat/clock.h"

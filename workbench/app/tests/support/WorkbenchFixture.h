@@ -2,8 +2,8 @@
 // Window tests: the workbench's own windows on the offscreen platform, the real motion
 // library, the simulated card on the manual clock, a settings directory of the test's own and
 // the recording dialog service.
-#include "Forms.h"
 #include "RecordingDialogs.h"
+#include "common/Forms.h"
 
 #include "sim/card.h"
 

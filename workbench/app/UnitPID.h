@@ -1,9 +1,0 @@
-#pragma once
-// The PID tuning assistant; its controls come with its own work.
-#include "PanelForm.h"
-
-class TPIDForm : public PanelForm {
-    Q_OBJECT
-public:
-    TPIDForm();
-};

@@ -1,0 +1,71 @@
+#include "CommandFileRun.h"
+
+#include "Documents.h"
+#include "UnitChild.h"
+#include "common/MainStatusBar.h"
+#include "common/WorkbenchDialogs.h"
+
+#include "qvcmd/interpreter.h"
+#include "qvcmd/settings.h"
+
+#include <QWidget>
+
+#include <cmath>
+
+using qvcmd::MessageIcon;
+
+int CommandFileRun::Percent(int p, int n) { return int(std::nearbyint(double(p) / n * 100.0)); }
+
+void CommandFileRun::Run() {
+    if (host_.compilerSelect() == qvcmd::GCode) {
+        host_.runGCode();
+        return;
+    }
+    TMDIChild* document = host_.documents.Active();
+    if (!document) {
+        const std::optional<QString> path = host_.dialogs.AskFileName(FileDialogKind::Open, host_.compilerSelect());
+        if (!path) return;
+        document = host_.documents.OpenFile(*path);
+    }
+    host_.mainWindow.setEnabled(false);
+    try {
+        RunLines(document->Lines());
+    } catch (const std::exception& error) {
+        // Not a failure of a line (the interpreter reports those by their own kinds): the
+        // run ends as after a stop, with what went wrong.
+        Stop(QString::fromStdString(error.what()));
+    }
+}
+
+void CommandFileRun::RunLines(const QStringList& lines) {
+    const int n = int(lines.size());
+    for (int p = 1; p <= n; ++p) {
+        const QString& line = lines[p - 1];
+        host_.statusBar.SetGauge(Percent(p, n));
+        host_.statusBar.SetText(MainStatusBar::MessagePanel, tr("   Now running line%1").arg(p));
+        int16_t result = 0;
+        try {
+            result = qvcmd::ExecCommandLine(line.toStdString());
+        } catch (const cmdline::ConversionError&) {
+            return Stop(tr("Data type error in line %1, program stopped: %2").arg(p).arg(line));
+        } catch (const cmdline::CommandError&) {
+            return Stop(tr("Line %1 Command error. No such command").arg(p));
+        }
+        if (result != 0) return Stop(tr("Line %1 Command executing error:%2=%3").arg(p).arg(result).arg(line));
+    }
+    // The finishing text is the same in both editions.
+    host_.statusBar.SetText(MainStatusBar::MessagePanel, QString::fromUtf8("已经停止执行"));
+    End();
+    host_.dialogs.Show(MessageIcon::None, tr("Program running finished"));
+}
+
+void CommandFileRun::Stop(const QString& box) {
+    host_.dialogs.Show(MessageIcon::Error, box);
+    host_.statusBar.SetText(MainStatusBar::MessagePanel, tr("Program stopped"));
+    End();
+}
+
+void CommandFileRun::End() {
+    host_.statusBar.SetGauge(0);
+    host_.mainWindow.setEnabled(true);
+}

@@ -1,0 +1,180 @@
+// Editor documents: new, open, save, save as, and the question before a changed one closes.
+#include "WorkbenchFixture.h"
+
+#include "common/MainStatusBar.h"
+#include "shell/UnitChild.h"
+#include "shell/UnitMain.h"
+
+#include "QVDll.h"
+
+#include <QAction>
+#include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+class DocumentsTest : public EditionTest {
+protected:
+    void SetUp() override {
+        EditionTest::SetUp();
+        StartAndStep();
+        dialogs.Clear();
+    }
+    DocumentManager& Docs() { return Main().Documents(); }
+    QStringList Captions() {
+        QStringList captions;
+        for (TMDIChild* child : Docs().Documents()) captions << child->windowTitle();
+        return captions;
+    }
+    QString Path(const char* name) { return dir.filePath(QString::fromLatin1(name)); }
+    static QByteArray Read(const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    TMDIChild& Changed(const QStringList& lines) {
+        Item("Tb_New")->trigger();
+        TMDIChild& child = *Docs().Active();
+        child.SetLines(lines);
+        child.SetModified(true);
+        return child;
+    }
+    QString SaveQuestion(const QString& caption) {
+        return Text("File %1 is changed, save or not?", "文件%1已经更改，是否保存？").arg(caption);
+    }
+};
+
+TEST_P(DocumentsTest, NewNumbersByTheCountOfOpenDocuments) {
+    Item("New1")->trigger();
+    EXPECT_EQ(Captions(), QStringList{"NONAME  1"});
+    Item("Tb_New")->trigger();
+    Item("Tb_New")->trigger();
+    Docs().Documents()[1]->parentWidget()->close();
+    Settle();
+    Item("Tb_New")->trigger();
+    Item("Tb_New")->trigger();
+    EXPECT_EQ(Captions(), (QStringList{"NONAME  1", "NONAME  3", "NONAME  3", "NONAME  4"}));
+    EXPECT_FALSE(Docs().Active()->Modified());
+}
+
+TEST_P(DocumentsTest, SaveOfANewDocumentAsksForThePathOnceAndWritesCrLfLines) {
+    TMDIChild& child = Changed({"QV_Axis(1)", "QV_Update()"});
+    dialogs.fileAnswers.push_back(Path("a.cmd"));
+    Item("Tb_Save")->trigger();
+    EXPECT_EQ(child.windowTitle(), Path("a.cmd"));
+    EXPECT_FALSE(child.Modified());
+    child.AddLine("QV_ClrSts()");
+    Item("Save1")->trigger();
+    EXPECT_EQ(dialogs.Of(DialogRecord::SaveFile).size(), 1u);
+    EXPECT_EQ(Read(Path("a.cmd")), QByteArray("QV_Axis(1)\r\nQV_Update()\r\nQV_ClrSts()\r\n"));
+}
+
+TEST_P(DocumentsTest, SaveAsStartsOnTheFilterOfTheCommandLanguageAndCancelKeepsAll) {
+    TMDIChild& child = Changed({"x"});
+    wb().CompilerSelect = qvcmd::GCode;
+    Item("Tb_SaveAs")->trigger();
+    ASSERT_EQ(dialogs.Of(DialogRecord::SaveFile).size(), 1u);
+    EXPECT_EQ(dialogs.Of(DialogRecord::SaveFile)[0].filterIndex, 2);
+    EXPECT_EQ(child.windowTitle(), "NONAME  1");
+    EXPECT_TRUE(child.Modified());
+}
+
+TEST_P(DocumentsTest, OpeningAFileAlreadyOpenActivatesItsWindow) {
+    QFile file(Path("b.cmd"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("QV_Axis(1)\r\nQV_Axis(2)\r\n");
+    file.close();
+    dialogs.fileAnswers = {Path("b.cmd"), QString(), Path("b.cmd")};
+    Item("Tb_Open")->trigger();
+    TMDIChild* first = Docs().Active();
+    EXPECT_EQ(first->Lines(), (QStringList{"QV_Axis(1)", "QV_Axis(2)"}));
+    EXPECT_FALSE(first->Modified());
+    first->AddLine("changed");
+    Item("Tb_Open")->trigger();  // cancelled
+    Item("Tb_New")->trigger();
+    Item("Open1")->trigger();
+    EXPECT_EQ(Captions(), (QStringList{Path("b.cmd"), "NONAME  2"}));
+    EXPECT_EQ(Docs().Active(), first);
+    EXPECT_EQ(first->Lines().size(), 3);
+}
+
+TEST_P(DocumentsTest, AFailedSaveSaysSoAndKeepsTheDocumentChangedAndOpen) {
+    TMDIChild& child = Changed({"QV_Axis(1)"});
+    const QString unwritable = Path("missing-dir/c.cmd");
+    dialogs.fileAnswers.push_back(unwritable);
+    dialogs.answers.push_back(qvcmd::MessageAnswer::Yes);
+    Item("Close1")->trigger();
+    Settle();
+    ASSERT_EQ(dialogs.BoxTexts().size(), 2);
+    EXPECT_EQ(dialogs.BoxTexts()[0], SaveQuestion("NONAME  1"));
+    EXPECT_EQ(dialogs.records.back().icon, qvcmd::MessageIcon::Error);
+    EXPECT_EQ(dialogs.BoxTexts()[1], Text("The file %1 cannot be saved", "文件%1无法保存").arg(unwritable));
+    ASSERT_EQ(Docs().Documents().size(), 1);
+    EXPECT_EQ(child.windowTitle(), "NONAME  1");
+    EXPECT_TRUE(child.Modified());
+}
+
+TEST_P(DocumentsTest, CloseQueryAnswersDecideWhetherTheDocumentCloses) {
+    const struct {
+        qvcmd::MessageAnswer answer;
+        bool closes;
+    } cases[] = {{qvcmd::MessageAnswer::No, true}, {qvcmd::MessageAnswer::Cancel, false}};
+    for (const auto& c : cases) {
+        dialogs.Clear();
+        Changed({"line"});
+        const int before = int(Docs().Documents().size());
+        dialogs.answers.push_back(c.answer);
+        Item("Close1")->trigger();
+        Settle();
+        EXPECT_EQ(dialogs.records.at(0).icon, qvcmd::MessageIcon::Question);
+        EXPECT_EQ(int(Docs().Documents().size()), c.closes ? before - 1 : before);
+    }
+}
+
+TEST_P(DocumentsTest, ClosingTheProgramAsksForEveryChangedDocumentAndWritesEachToItsFile) {
+    TMDIChild& first = Changed({"one"});
+    dialogs.fileAnswers.push_back(Path("one.cmd"));
+    Item("Tb_Save")->trigger();
+    first.AddLine("more");
+    TMDIChild& second = Changed({"two"});
+    second.setWindowTitle(Path("two.cmd"));
+    dialogs.Clear();
+    dialogs.answers = {qvcmd::MessageAnswer::Yes, qvcmd::MessageAnswer::Yes};
+    QSignalSpy done(&Main(), &TMainForm::ShutdownDone);
+    EXPECT_TRUE(Main().close());
+    EXPECT_EQ(dialogs.BoxTexts(), (QStringList{SaveQuestion(Path("one.cmd")), SaveQuestion(Path("two.cmd"))}));
+    EXPECT_EQ(Read(Path("one.cmd")), QByteArray("one\r\nmore\r\n"));
+    EXPECT_EQ(Read(Path("two.cmd")), QByteArray("two\r\n"));
+    EXPECT_EQ(done.count(), 1);
+}
+
+TEST_P(DocumentsTest, ACancelledQueryKeepsTheProgramRunningWithItsCardOpen) {
+    Changed({"one"});
+    dialogs.answers = {qvcmd::MessageAnswer::Cancel};
+    QSignalSpy done(&Main(), &TMainForm::ShutdownDone);
+    Item("Exit1")->trigger();
+    EXPECT_EQ(done.count(), 0);
+    EXPECT_TRUE(Main().isVisible());
+    EXPECT_EQ(Docs().Documents().size(), 1);
+    uint16_t status = 0;
+    EXPECT_EQ(QV_GetSts(&status), 0) << "the card is still open";
+}
+
+TEST_P(DocumentsTest, KeysInTheEditorShowTheCaretBeforeTheyTakeEffect) {
+    Changed({"QV_Axis(1)", "QV_Up"});
+    QPlainTextEdit* editor = Docs().Active()->RichEdit1();
+    QTextCursor cursor = editor->textCursor();
+    cursor.movePosition(QTextCursor::End);
+    editor->setTextCursor(cursor);
+    QTest::keyClick(editor, Qt::Key_D);
+    EXPECT_EQ(Main().StatusBar().Text(MainStatusBar::LinePanel), "Line: 1");
+    EXPECT_EQ(Main().StatusBar().Text(MainStatusBar::ColumnPanel), "Column: 5");
+    EXPECT_EQ(Docs().Active()->Lines().back(), "QV_Upd");
+}
+
+QVCMD_BOTH_EDITIONS(DocumentsTest);
+
+} // namespace

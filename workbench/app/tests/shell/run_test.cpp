@@ -1,0 +1,151 @@
+// The run of the active document as a command file, in both editions.
+#include "WorkbenchFixture.h"
+
+#include "common/MainStatusBar.h"
+#include "shell/UnitChild.h"
+#include "shell/UnitMain.h"
+#include "xytable/UnitTable.h"
+
+#include "plat/clock.h"
+#include "qv720/axis_commands.h"
+
+#include <QAction>
+#include <QFile>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+
+#include <gmock/gmock.h>
+
+using ::testing::ElementsAre;
+
+namespace {
+
+class RunTest : public EditionTest {
+protected:
+    void SetUp() override {
+        EditionTest::SetUp();
+        StartAndStep();
+        dialogs.Clear();
+    }
+    TMDIChild& Document(const QStringList& lines) {
+        Item("Tb_New")->trigger();
+        TMDIChild& child = *Main().Documents().Active();
+        child.SetLines(lines);
+        Card().ClearLogs();
+        plat::ManualClock::TakeSleeps();
+        return child;
+    }
+    QString Message() { return Main().StatusBar().Text(MainStatusBar::MessagePanel); }
+    // Whether the main window took input while the card received its transactions.
+    std::vector<bool> EnabledDuringTransactions() {
+        std::vector<bool> seen;
+        Card().SetTransactionHook([this, &seen](const sim::Transaction&) { seen.push_back(Main().isEnabled()); });
+        Item("Tb_Run")->trigger();
+        Card().SetTransactionHook(nullptr);
+        return seen;
+    }
+};
+
+TEST_P(RunTest, RunsEveryLineWithItsProgressAndEndsWithTheFinishBox) {
+    Document({"QV_Axis(1)", "QV_ClrSts()", "", "QV_Delay(100)"});
+    QSignalSpy gauge(Main().StatusBar().GaugeBar(), &QProgressBar::valueChanged);
+    const std::vector<bool> enabled = EnabledDuringTransactions();
+    std::vector<int> values;
+    for (const QList<QVariant>& call : gauge) values.push_back(call[0].toInt());
+    EXPECT_THAT(values, ElementsAre(25, 50, 75, 100, 0));
+    EXPECT_THAT(enabled, ::testing::Each(false));
+    EXPECT_THAT(Codes(), ElementsAre(qv720::kCmdSelectAxis, qv720::kCmdClearStatus));
+    EXPECT_THAT(plat::ManualClock::TakeSleeps(), ElementsAre(100u));
+    EXPECT_EQ(dialogs.BoxTexts(), QStringList{Text("Program running finished", "程序全部执行完毕")});
+    EXPECT_EQ(Message(), QString::fromUtf8("已经停止执行"));
+    EXPECT_EQ(Main().StatusBar().Gauge(), 0);
+    EXPECT_TRUE(Main().isEnabled());
+}
+
+TEST_P(RunTest, ShowsTheLineNumberWhileRunning) {
+    Document({"QV_Axis(1)", "QV_Axis(2)"});
+    QStringList shown;
+    Card().SetTransactionHook([this, &shown](const sim::Transaction&) { shown << Message(); });
+    Item("Tb_Run")->trigger();
+    Card().SetTransactionHook(nullptr);
+    EXPECT_THAT(shown, ElementsAre(Text("   Now running line1", "   正在执行第1行"),
+                                   Text("   Now running line2", "   正在执行第2行")));
+}
+
+struct StopCase {
+    const char* name;
+    QStringList lines;
+    const char* english;
+    const char* chinese;
+    std::vector<uint16_t> codes;  // what reached the card before the stop
+};
+
+TEST_P(RunTest, StopsAtTheFirstFailingLineWithItsBox) {
+    const StopCase cases[] = {
+        {"Conversion", {"QV_Axis(1)", "QV_SetVel(abc)", "QV_Axis(2)"},
+         "Data type error in line 2, program stopped: QV_SetVel(abc)", "第2行数据类型不符，命令终止:QV_SetVel(abc)",
+         {qv720::kCmdSelectAxis}},
+        {"Command", {"QV_Axis()"}, "Line 1 Command error. No such command", "第1行没有该指令,指令错误", {}},
+        {"Result", {"QV_Axis(7)", "QV_Axis(2)"}, "Line 1 Command executing error:1=QV_Axis(7)",
+         "第1行命令执行错误:1=QV_Axis(7)", {}},
+    };
+    for (const StopCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs.Clear();
+        Document(c.lines);
+        const std::vector<bool> enabled = EnabledDuringTransactions();
+        EXPECT_THAT(enabled, ::testing::Each(false));
+        ASSERT_EQ(dialogs.records.size(), 1u);
+        EXPECT_EQ(dialogs.records[0].icon, qvcmd::MessageIcon::Error);
+        EXPECT_EQ(dialogs.records[0].text, Text(c.english, c.chinese));
+        EXPECT_EQ(Codes(), c.codes);
+        EXPECT_EQ(Message(), Text("Program stopped", "已经停止执行"));
+        EXPECT_EQ(Main().StatusBar().Gauge(), 0);
+        EXPECT_TRUE(Main().isEnabled());
+        EXPECT_EQ(Main().Documents().Active()->Lines(), c.lines);
+    }
+}
+
+TEST_P(RunTest, WithoutDocumentAsksForTheFileAndCancelDoesNothing) {
+    Card().ClearLogs();
+    Item("Tb_Run")->trigger();
+    ASSERT_EQ(dialogs.Of(DialogRecord::OpenFile).size(), 1u);
+    EXPECT_EQ(dialogs.records.size(), 1u);
+    EXPECT_TRUE(Main().Documents().Documents().isEmpty());
+    EXPECT_TRUE(Card().Log().empty());
+    EXPECT_TRUE(Main().isEnabled());
+}
+
+TEST_P(RunTest, WithoutDocumentRunsTheChosenFile) {
+    const QString path = dir.filePath("moves.cmd");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("QV_Axis(3)\r\n");
+    file.close();
+    dialogs.fileAnswers.push_back(path);
+    Card().ClearLogs();
+    Item("Tb_Run")->trigger();
+    EXPECT_EQ(dialogs.Of(DialogRecord::OpenFile).at(0).filterIndex, 1);
+    ASSERT_EQ(Main().Documents().Documents().size(), 1);
+    EXPECT_EQ(Main().Documents().Active()->windowTitle(), path);
+    ASSERT_EQ(Card().Log().size(), 1u);
+    EXPECT_EQ(Card().Log()[0].args[0], 2);  // axis index of axis 3
+    EXPECT_EQ(dialogs.BoxTexts(), QStringList{Text("Program running finished", "程序全部执行完毕")});
+}
+
+TEST_P(RunTest, GCodeHandsTheRunToTheXYTableWindow) {
+    TMDIChild& child = Document({"QV_Axis(1)"});
+    wb().CompilerSelect = qvcmd::GCode;
+    Main().findChild<QAction*>("RunCurrentFile1")->trigger();
+    EXPECT_TRUE(forms().TableForm->isVisible());
+    EXPECT_TRUE(forms().TableForm->BT_Run()->isChecked());
+    EXPECT_FALSE(forms().TableForm->BT_Run()->isEnabled());
+    EXPECT_TRUE(Card().Log().empty());
+    EXPECT_TRUE(dialogs.records.empty());
+    EXPECT_EQ(child.Lines(), QStringList{"QV_Axis(1)"});
+}
+
+QVCMD_BOTH_EDITIONS(RunTest);
+
+} // namespace

@@ -1,0 +1,264 @@
+// The settings generator of the XY table: what showing it fills in, the card-type layout, the
+// field checks, XYTable.ini as it writes it, the copy into the card-0 records when it closes,
+// and the send that configures the card from its fields.
+#include "WorkbenchFixture.h"
+
+#include "xytable/UnitIni.h"
+#include "xytable/UnitTable.h"
+
+#include "QVDll.h"
+#include "plat/clock.h"
+#include "qv720/axis_commands.h"
+#include "qv720/coord_commands.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gmock/gmock.h>
+
+#include <algorithm>
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+using namespace qv720;
+
+namespace {
+
+class SettingsGeneratorTest : public EditionTest {
+protected:
+    // XYTable.ini as the test starts with it; empty: no file.
+    virtual std::string TableIni() const { return "[Default Parameters]\nRapid Speed=1500\n"; }
+
+    void SetUp() override {
+        EditionTest::SetUp();
+        if (!TableIni().empty()) WriteProgramFile("XYTable.ini", TableIni());
+        StartAndStep();
+        Open();
+    }
+    void Open() {
+        forms().TableForm->show();
+        Generator().show();
+        QApplication::setActiveWindow(&Generator());
+        Card().ClearLogs();
+        plat::ManualClock::TakeSleeps();
+        dialogs.Clear();
+    }
+    TIniForm& Generator() { return *forms().IniForm; }
+    template <typename Widget = QWidget>
+    Widget* Find(const char* name) {
+        return FindControl<Widget>(Generator(), name);
+    }
+    QLineEdit* Field(const char* name) { return Find<QLineEdit>(name); }
+    void Type(const char* name, const QString& text) {
+        TypeInto(*Field(name), text);
+    }
+    void Leave(const char* name, const QString& text) {
+        Type(name, text);
+        QTest::keyClick(Field(name), Qt::Key_Tab);
+    }
+    void Click(const char* button) { QTest::mouseClick(Find<QPushButton>(button), Qt::LeftButton); }
+    void ChooseCardType(int type) {
+        auto* combo = Find<QComboBox>("CB_CardType");
+        combo->setFocus();
+        QTest::keyClick(combo, Qt::Key_Home);
+        for (int i = 1; i < type; ++i) QTest::keyClick(combo, Qt::Key_Down);
+    }
+    QString TableFile() {
+        QFile file(dir.filePath(QStringLiteral("XYTable.ini")));
+        if (!file.open(QIODevice::ReadOnly)) return {};
+        return QString::fromUtf8(file.readAll());
+    }
+    // The command codes sent while the given axis (1..4) was selected.
+    std::vector<uint16_t> CodesOfAxis(int axis) {
+        std::vector<uint16_t> codes;
+        int selected = 0;
+        for (const sim::Transaction& t : Card().Log()) {
+            if (t.code == kCmdSelectAxis) selected = t.args[0] + 1;
+            if (selected == axis) codes.push_back(t.code);
+        }
+        return codes;
+    }
+    bool Sent(uint16_t code) {
+        const std::vector<uint16_t> codes = Codes();
+        return std::find(codes.begin(), codes.end(), code) != codes.end();
+    }
+    QString OpenFailed() const {
+        return Text("QV device open failed!", "QV设备打开失败，请确认驱动程序和设备都已正确安装！");
+    }
+    QString CommandError() const { return Text("QV command executing error!", "QV指令执行错误！"); }
+    QString SentOk() const {
+        return Text("Parameters are sent OK, the XYTable control dialog needs reopen",
+                    "所有参数成功发送，需要重新打开XY平台控制窗口");
+    }
+};
+
+TEST_P(SettingsGeneratorTest, ShowsTheTableRecordWithTheDefaultsOfMissingKeys) {
+    EXPECT_EQ(Generator().windowTitle(), QString::fromUtf8("生成INI文件"));
+    EXPECT_EQ(Field("Ed_Kp1")->text(), "20");
+    EXPECT_EQ(Field("Ed_Ilmt4")->text(), "32767");
+    EXPECT_EQ(Field("Ed_AccLmt3")->text(), "0.08");
+    EXPECT_EQ(Field("Ed_SmplTm")->text(), "200");
+    EXPECT_EQ(Field("Ed_Kx")->text(), "50");
+    EXPECT_EQ(Field("Ed_Address")->text(), "768");
+    EXPECT_EQ(Find<QComboBox>("CB_CardType")->currentText(), "QV720-R1");
+    EXPECT_EQ(Find<QComboBox>("CB_CardType")->count(), 3);
+    EXPECT_TRUE(Find<QGroupBox>("GB_1")->isVisible());
+    EXPECT_TRUE(Card().Log().empty());
+}
+
+TEST_P(SettingsGeneratorTest, WritingKeepsOtherKeysAndTheNextStartReadsItBack) {
+    Type("Ed_SmplTm", "162");
+    Type("Ed_MtrBias2", "-5");
+    Click("Bt_WriteIni");
+    EXPECT_EQ(dialogs.BoxTexts(), QStringList{Text("Parameters have been saved in to XYTable.ini", "参数已经写入XYTable.ini")});
+    const QString file = TableFile().remove(QLatin1Char('\r'));
+    for (const char* line : {"Rapid Speed=1500", "Servo Cycle=162", "Kp=20", "Integral Limit=32767",
+                             "Acceleration Limit=0.08", "Motor Bias=-5", "Card Type=1", "Map_d=50"})
+        EXPECT_THAT(file.toStdString(), HasSubstr(line));
+    EXPECT_EQ(app->table.ServoCycle, 162);
+    EXPECT_EQ(app->table.Axis[1].MotorBias, -5);
+    EXPECT_EQ(qvcmd::LoadTableSettings(dialogs, Edition(), app->programDir).ServoCycle, 162);
+    EXPECT_TRUE(Card().Log().empty());
+}
+
+TEST_P(SettingsGeneratorTest, FieldChecksReportButWritingTakesTheFieldAsItIs) {
+    Leave("Ed_Address", "12");  // not checked
+    EXPECT_TRUE(dialogs.BoxTexts().isEmpty());
+    Leave("Ed_Kp1", "40000");
+    EXPECT_EQ(dialogs.BoxTexts(), QStringList{Text("Please input value between 0 and 32767", "请输入0到32767之间的数字")});
+    EXPECT_TRUE(Field("Ed_Kp1")->hasFocus());
+    Click("Bt_WriteIni");
+    EXPECT_THAT(TableFile().toStdString(), HasSubstr("Kp=40000"));
+    EXPECT_TRUE(Card().Log().empty());
+}
+
+TEST_P(SettingsGeneratorTest, AFieldThatIsNoNumberStopsTheWritingThere) {
+    Type("Ed_Kx", "abc");
+    Click("Bt_WriteIni");
+    const QString bad = Text("Please input correct number", "请输入正确数字");
+    // When the click leaves the field, while writing, and while the record is read again; no
+    // success message.
+    EXPECT_EQ(dialogs.BoxTexts(), (QStringList{bad, bad, bad}));
+    const std::string file = TableFile().toStdString();
+    EXPECT_THAT(file, HasSubstr("Servo Cycle=200"));
+    EXPECT_THAT(file, Not(HasSubstr("Map_a")));
+    EXPECT_THAT(file, Not(HasSubstr("Kp=")));
+}
+
+TEST_P(SettingsGeneratorTest, ACardTypeChoiceChangesTheRecordAndTheLayoutAtOnce) {
+    ChooseCardType(2);
+    EXPECT_EQ(app->table.CardType, 2);
+    EXPECT_FALSE(Find<QGroupBox>("GB_1")->isVisible());
+    EXPECT_FALSE(Field("Ed_EncSns")->isEnabled());
+    ChooseCardType(3);
+    EXPECT_TRUE(Field("Ed_EncSns")->isEnabled());
+    EXPECT_FALSE(Find<QGroupBox>("GB_1")->isVisible());
+    ChooseCardType(1);
+    EXPECT_TRUE(Find<QGroupBox>("GB_1")->isVisible());
+    EXPECT_TRUE(Card().Log().empty());
+}
+
+TEST_P(SettingsGeneratorTest, AnUnofferedCardTypeSelectsNoItemAndIsWrittenAsZero) {
+    Generator().close();
+    app->table.CardType = 4;
+    Open();
+    EXPECT_EQ(Find<QComboBox>("CB_CardType")->currentIndex(), -1);
+    Click("Bt_WriteIni");
+    EXPECT_THAT(TableFile().toStdString(), HasSubstr("Card Type=0"));
+}
+
+TEST_P(SettingsGeneratorTest, ClosingCopiesIntoTheCardRecordsUntilCancelWasUsed) {
+    Type("Ed_Ki3", "7");
+    Type("Ed_Irq", "5");
+    Click("Bt_WriteIni");
+    Generator().close();
+    EXPECT_EQ(wb().axes[0][2].Ki, 7);
+    EXPECT_EQ(wb().cards[0].Irq, 5);
+    EXPECT_EQ(wb().cards[0].SampleTime, 200);
+
+    Open();
+    EXPECT_EQ(Field("Ed_Ki3")->text(), "7");
+    Type("Ed_Ki3", "9");
+    Click("Bt_WriteIni");
+    Click("Bt_Cancel");
+    EXPECT_FALSE(Generator().isVisible());
+    Open();
+    Generator().close();
+    EXPECT_EQ(wb().axes[0][2].Ki, 7);
+    EXPECT_TRUE(Card().Log().empty());
+}
+
+TEST_P(SettingsGeneratorTest, SendingToAServoCardConfiguresEveryAxisAndClosesBothWindows) {
+    Type("Ed_AccLmt3", "0.5");
+    Click("Bt_SetPara");
+    EXPECT_EQ(dialogs.BoxTexts(), QStringList{SentOk()});
+    const std::vector<uint16_t> axis1 = CodesOfAxis(1);
+    ASSERT_GE(axis1.size(), 3u);
+    EXPECT_EQ(axis1[1], kCmdInterruptMask);
+    EXPECT_EQ(axis1[2], kCmdKp);
+    EXPECT_TRUE(Sent(kCmdSampleTime));
+    EXPECT_TRUE(Sent(kCmdEncoderSense));
+    EXPECT_TRUE(Sent(kCmdMapAxis));
+    EXPECT_EQ(app->table.Axis[2].AccelerationLimit, 0.5);
+    const std::vector<uint32_t> sleeps = plat::ManualClock::TakeSleeps();
+    EXPECT_EQ(sleeps.front(), 200u);
+    EXPECT_EQ(std::count(sleeps.begin(), sleeps.end(), 2u), 4);
+    EXPECT_FALSE(Generator().isVisible());
+    EXPECT_FALSE(forms().TableForm->isVisible());
+    EXPECT_EQ(wb().axes[0][0].Kp, 20);
+}
+
+TEST_P(SettingsGeneratorTest, AStepperChoiceSendsNoFilterAndNoEncoderSense) {
+    ChooseCardType(2);
+    Click("Bt_SetPara");
+    EXPECT_EQ(dialogs.BoxTexts(), QStringList{SentOk()});
+    EXPECT_FALSE(Sent(kCmdKp));
+    EXPECT_FALSE(Sent(kCmdIntegralLimit));
+    EXPECT_FALSE(Sent(kCmdMotorBias));
+    EXPECT_FALSE(Sent(kCmdEncoderSense));
+    EXPECT_TRUE(Sent(kCmdAccLimit));
+}
+
+TEST_P(SettingsGeneratorTest, TheSampleTimeFollowsTheWorkbenchCardType) {
+    wb().Card().CardType = 2;
+    Click("Bt_SetPara");
+    EXPECT_FALSE(Sent(kCmdSampleTime));
+    EXPECT_TRUE(Sent(kCmdKp));
+}
+
+TEST_P(SettingsGeneratorTest, ARefusedCallEndsTheSendThereAndLeavesBothWindowsOpen) {
+    Type("Ed_Ki2", "20000");  // the library refuses a gain of 16384 or more
+    Click("Bt_SetPara");
+    EXPECT_EQ(dialogs.BoxTexts(), QStringList{CommandError()});
+    EXPECT_EQ(CodesOfAxis(2), (std::vector<uint16_t>{kCmdSelectAxis, kCmdInterruptMask, kCmdKp}));
+    EXPECT_TRUE(Sent(kCmdPositionErrorLimit));  // axis 1 complete
+    EXPECT_FALSE(Sent(kCmdMapAxis));
+    EXPECT_TRUE(Generator().isVisible());
+    EXPECT_TRUE(forms().TableForm->isVisible());
+}
+
+TEST_P(SettingsGeneratorTest, AnAddressThatIsNoNumberLeavesTheCardClosed) {
+    Type("Ed_Address", "abc");
+    Click("Bt_SetPara");
+    EXPECT_EQ(dialogs.BoxTexts(), QStringList{Text("Please input correct number", "请输入正确数字")});
+    EXPECT_TRUE(Field("Ed_Address")->hasFocus());
+    Card().ClearLogs();
+    EXPECT_NE(QV_Update(), 0);
+    EXPECT_TRUE(Card().Log().empty());
+}
+
+TEST_P(SettingsGeneratorTest, AnAddressWithoutACardReportsTheFailedOpen) {
+    Type("Ed_Address", "800");
+    Click("Bt_SetPara");
+    EXPECT_EQ(dialogs.BoxTexts(), QStringList{OpenFailed()});
+    EXPECT_EQ(wb().Card().Address, 768);
+}
+
+QVCMD_BOTH_EDITIONS(SettingsGeneratorTest);
+
+} // namespace
