@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+class PanelKit;
 class TAboutForm;
 class TAxisForm;
 class TBaseForm;
@@ -56,6 +57,11 @@ public:
     // shown or not, before the records are loaded again, and created hidden afterwards.
     void DestroyControlPanels();
     void CreateControlPanels();
+
+    // The main window's panel kit, which every control panel and tool window records through.
+    PanelKit& Kit();
+    // The card-type layout of the panels, by the current record's card type.
+    void ApplyCardTypeLayout();
 
     qvcmd::Workbench wb;
     // The XY table's settings: read from XYTable.ini when the XY table window is created,

@@ -2,7 +2,6 @@
 
 #include "common/MainStatusBar.h"
 #include "common/WorkbenchDialogs.h"
-#include "shell/UnitChild.h"
 
 #include "cmdline/command_spec.h"
 
@@ -20,8 +19,8 @@ QStringList Reals(std::initializer_list<double> values) {
 
 } // namespace
 
-PanelKit::PanelKit(WorkbenchDialogs& dialogs, MainStatusBar& statusBar, std::function<TMDIChild*()> activeDocument)
-    : dialogs_(dialogs), statusBar_(statusBar), activeDocument_(std::move(activeDocument)) {}
+PanelKit::PanelKit(WorkbenchDialogs& dialogs, MainStatusBar& statusBar, std::function<void(const QString&)> recordLine)
+    : dialogs_(dialogs), statusBar_(statusBar), recordLine_(std::move(recordLine)) {}
 
 QString PanelKit::FormatReal(double value) { return QString::fromStdString(cmdline::FormatReal(value)); }
 
@@ -66,7 +65,7 @@ void PanelKit::Log(int16_t result, const char* name, const QStringList& args, co
         dialogs_.Show(MessageIcon::Error, tr("Command executing error ") + status);
         return;
     }
-    if (TMDIChild* document = activeDocument_()) document->AddLine(call);
+    recordLine_(call);
 }
 
 void PanelKit::LogCall0(int16_t result, const char* name) { Log(result, name, {}); }

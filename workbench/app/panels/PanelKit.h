@@ -10,14 +10,13 @@
 
 class QLineEdit;
 class MainStatusBar;
-class TMDIChild;
 class WorkbenchDialogs;
 
 class PanelKit {
     Q_DECLARE_TR_FUNCTIONS(PanelKit)
 public:
-    // activeDocument: the document that recorded lines go to, or none.
-    PanelKit(WorkbenchDialogs& dialogs, MainStatusBar& statusBar, std::function<TMDIChild*()> activeDocument);
+    // recordLine: appends a recorded command line to the active document, if there is one.
+    PanelKit(WorkbenchDialogs& dialogs, MainStatusBar& statusBar, std::function<void(const QString&)> recordLine);
 
     // The field's text as a number; on failure a message, the focus back to the field, false
     // and the value unchanged.
@@ -50,5 +49,5 @@ private:
 
     WorkbenchDialogs& dialogs_;
     MainStatusBar& statusBar_;
-    std::function<TMDIChild*()> activeDocument_;
+    std::function<void(const QString&)> recordLine_;
 };

@@ -1,10 +1,10 @@
 #include "UnitBase.h"
 
+#include "PanelKit.h"
 #include "UnitAxis.h"
 #include "common/CardSetup.h"
 #include "common/Forms.h"
 #include "common/WorkbenchDialogs.h"
-#include "shell/UnitMain.h"
 
 #include "QVDll.h"
 #include "w32/files.h"
@@ -42,7 +42,7 @@ auto WithSensePause(CmdResult (*call)(uint16_t)) {
 
 TBaseForm::TBaseForm(WorkbenchApp& app)
     : PanelForm(QStringLiteral("BaseForm"), tr("Base Parameters Setting"), true), app_(app), wb_(app.wb),
-      kit_(app.forms.MainForm->Kit()) {
+      kit_(app.Kit()) {
     auto* layout = new QVBoxLayout(this);
     auto button = [this](const char* name, const QString& caption) {
         auto* b = new QPushButton(caption, this);
@@ -176,7 +176,7 @@ void TBaseForm::showEvent(QShowEvent* event) {
     PanelForm::showEvent(event);
     if (event->spontaneous()) return;
     PlaceByScreenWidth(*this, wb_.ScreenWidth);
-    app_.forms.MainForm->ApplyCardTypeLayout();
+    app_.ApplyCardTypeLayout();
     Label1->setEnabled(false);
     Cb_CardNoSelect->setEnabled(false);
     SetAddressFieldsEnabled(true);
@@ -262,7 +262,7 @@ void TBaseForm::CB_CardTypeChange(int index) {
     wb_.Card().CardType = uint8_t(index + 1);
     TAxisForm* axisPanel = app_.forms.AxisForm;
     if (axisPanel) axisPanel->DisablePulseWidth();
-    app_.forms.MainForm->ApplyCardTypeLayout();
+    app_.ApplyCardTypeLayout();
     if (axisPanel) axisPanel->Cb_AxisSelectChange();
 }
 

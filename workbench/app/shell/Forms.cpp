@@ -85,6 +85,10 @@ void WorkbenchApp::DestroyControlPanels() {
     o.IoForm.reset();
 }
 
+PanelKit& WorkbenchApp::Kit() { return forms.MainForm->Kit(); }
+
+void WorkbenchApp::ApplyCardTypeLayout() { forms.MainForm->ApplyCardTypeLayout(); }
+
 void WorkbenchApp::CreateControlPanels() {
     ConstructControlPanels();
     forms.MainForm->ConnectControlPanels();

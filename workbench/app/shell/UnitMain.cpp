@@ -46,8 +46,12 @@ constexpr int kStartupStepMs = 200;
 
 TMainForm::TMainForm(WorkbenchApp& app)
     : app_(app), forms_(app.forms), MDIClient_(new QMdiArea(this)), StatusBar1_(new MainStatusBar(this)),
-      StatusFrm1_(new TStatusFrm(app)), documents_(*MDIClient_, app.dialogs, [this] { return app_.wb.CompilerSelect; }),
-      kit_(app.dialogs, *StatusBar1_, [this] { return documents_.Active(); }),
+      StatusFrm1_(new TStatusFrm(app, *StatusBar1_)),
+      documents_(*MDIClient_, app.dialogs, [this] { return app_.wb.CompilerSelect; }),
+      kit_(app.dialogs, *StatusBar1_,
+           [this](const QString& line) {
+               if (TMDIChild* document = documents_.Active()) document->AddLine(line);
+           }),
       run_({*this, *StatusBar1_, documents_, app.dialogs, [this] { return app_.wb.CompilerSelect; },
             [this] { RunGCode(); }}) {
     setObjectName("MainForm");

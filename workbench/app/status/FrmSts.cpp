@@ -4,7 +4,6 @@
 #include "common/MainStatusBar.h"
 #include "panels/Indicator.h"
 #include "panels/UnitIO.h"
-#include "shell/UnitMain.h"
 #include "widgets/ClipAnimation.h"
 
 #include "QVDll.h"
@@ -108,8 +107,9 @@ QWidget* Clip(QWidget* parent) {
 
 } // namespace
 
-TStatusFrm::TStatusFrm(WorkbenchApp& app, QWidget* parent)
-    : QFrame(parent), app_(app), PageControl1_(new QTabWidget(this)), axisPage_(new QWidget), crdPage_(new QWidget) {
+TStatusFrm::TStatusFrm(WorkbenchApp& app, MainStatusBar& statusBar, QWidget* parent)
+    : QFrame(parent), app_(app), statusBar_(statusBar), PageControl1_(new QTabWidget(this)), axisPage_(new QWidget),
+      crdPage_(new QWidget) {
     setObjectName("StatusFrm1");
     Timer1.setObjectName("Timer1");
     Timer1.setInterval(30);
@@ -219,9 +219,8 @@ void TStatusFrm::ShowInterruptPanels() {
     // The card's interrupts are not followed: both values stay 0.
     constexpr int interruptStatus = 0;
     constexpr int interruptCounter = 0;
-    MainStatusBar& bar = app_.forms.MainForm->StatusBar();
-    bar.SetText(MainStatusBar::IntrStatusPanel, tr("Intr stauts:") + QString::number(interruptStatus));
-    bar.SetText(MainStatusBar::IntrCounterPanel, tr("Intr counter") + QString::number(interruptCounter));
+    statusBar_.SetText(MainStatusBar::IntrStatusPanel, tr("Intr stauts:") + QString::number(interruptStatus));
+    statusBar_.SetText(MainStatusBar::IntrCounterPanel, tr("Intr counter") + QString::number(interruptCounter));
 }
 
 void TStatusFrm::Timer1Timer() {

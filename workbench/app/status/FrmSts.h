@@ -11,6 +11,7 @@
 #include <functional>
 #include <vector>
 
+class MainStatusBar;
 class QLabel;
 class QTabWidget;
 class WorkbenchApp;
@@ -23,7 +24,8 @@ public:
     // The profile lamps of one axis, in the order of the page's rows.
     enum ProfileRow { PrflT, PrflS, PrflV, PrflG, PrflC, ProfileRowCount };
 
-    explicit TStatusFrm(WorkbenchApp& app, QWidget* parent = nullptr);
+    // statusBar: the main window's, whose interrupt panels every tick refreshes.
+    TStatusFrm(WorkbenchApp& app, MainStatusBar& statusBar, QWidget* parent = nullptr);
 
     // 30 ms, disabled until the start-up step enables it.
     QTimer Timer1;
@@ -63,6 +65,7 @@ private:
     void ShowInterruptPanels();
 
     WorkbenchApp& app_;
+    MainStatusBar& statusBar_;
     QTabWidget* PageControl1_;
     QWidget* axisPage_;
     QWidget* crdPage_;

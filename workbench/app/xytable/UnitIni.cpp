@@ -7,7 +7,6 @@
 #include "panels/PanelKit.h"
 #include "panels/UnitAxis.h"
 #include "panels/UnitBase.h"
-#include "shell/UnitMain.h"
 
 #include "w32/profile.h"
 
@@ -96,7 +95,7 @@ void AddAxisHeads(QGridLayout& grid, QWidget* owner, const char* namePrefix) {
 
 TIniForm::TIniForm(WorkbenchApp& app)
     : PanelForm(QStringLiteral("IniForm"), QString::fromUtf8("生成INI文件"), false), app_(app),
-      kit_(app.forms.MainForm->Kit()) {
+      kit_(app.Kit()) {
     BuildControls();
     for (const Binding& b : bindings_) b.edit->installEventFilter(this);
     connect(CB_CardType, &QComboBox::activated, this, &TIniForm::CB_CardTypeChange);
@@ -371,5 +370,5 @@ void TIniForm::CopyIntoCardRecords() {
     }
     if (app_.forms.AxisForm) app_.forms.AxisForm->LoadAxisPanel(wb.Card().CurrentAxis);
     app_.forms.BaseForm->LoadBaseForm(0);
-    app_.forms.MainForm->ApplyCardTypeLayout();
+    app_.ApplyCardTypeLayout();
 }
