@@ -9,6 +9,7 @@
 #include "DialogParts.h"
 #include "DemoMainTexts.h"
 #include "IoControl.h"
+#include "Jog.h"
 #include "MtnNo.h"
 #include "DemoState.h"
 #include "LmtData.h"
@@ -85,7 +86,8 @@ Tdemoform::Tdemoform(const TrajApi& api, DemoState& state, DemoDialogs& dialogs)
     GetMtnNo = new TGetMtnNo(api_, state_, this);
     buttons_ = std::make_unique<DemoButtons>(*this, api_, state_, dialogs_);
     files_ = std::make_unique<CommandFiles>(*this, api_, state_, dialogs_);
-    status_ = std::make_unique<StatusDisplay>(*this, api_, state_, dialogs_);
+    status_ = std::make_unique<StatusDisplay>(*this, api_, state_);
+    jog_ = std::make_unique<JogControl>(*this, api_, state_, dialogs_);
 
     connect(CmdMemo, &QPlainTextEdit::textChanged, this, [this] { state_.CmdMemoChanged = true; });
     connect(btnExit, &QPushButton::clicked, this, &QWidget::close);
@@ -274,6 +276,7 @@ bool Tdemoform::FormClose() {
 bool Tdemoform::SaveCommandLog() { return files_->SaveCommandLog(); }
 
 void Tdemoform::closeEvent(QCloseEvent* event) {
+    jog_->EndJog();
     if (FormClose())
         event->accept();
     else

@@ -10,6 +10,7 @@
 class CallLog;
 class CommandFiles;
 class StatusDisplay;
+class JogControl;
 class PreparedDialog;
 class DemoButtons;
 class DemoDialogs;
@@ -49,6 +50,7 @@ public:
     bool SaveCommandLog();
     CommandFiles& Files() { return *files_; }
     StatusDisplay& Status() { return *status_; }
+    JogControl& Jog() { return *jog_; }
 
     CallLog& Log() { return *log_; }
 
@@ -73,7 +75,7 @@ public:
     QPlainTextEdit* CmdStsMemo;
     QPushButton* btnSaveCmd;
     QPushButton* btnClearCmd;
-    // The status refresh, running from the start, and the jog repeat (StatusDisplay).
+    // The status refresh, running from the start (StatusDisplay), and the jog repeat (JogControl).
     QTimer* GetStsTimer;
     QTimer* Timer2;
 
@@ -92,4 +94,5 @@ private:
     std::unique_ptr<DemoButtons> buttons_;
     std::unique_ptr<CommandFiles> files_;
     std::unique_ptr<StatusDisplay> status_;
+    std::unique_ptr<JogControl> jog_;
 };

@@ -5,7 +5,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 
-BoxAnswer QtDemoDialogs::ShowBox(const Box& box) {
+BoxAnswer QtDemoDialogs::DoShowBox(const Box& box) {
     static constexpr QMessageBox::Icon kIcons[] = {QMessageBox::NoIcon, QMessageBox::Information,
                                                    QMessageBox::Warning, QMessageBox::Critical};
     QMessageBox message(kIcons[int(box.icon)], box.caption, box.text, QMessageBox::NoButton,
@@ -26,7 +26,7 @@ BoxAnswer QtDemoDialogs::ShowBox(const Box& box) {
     }
 }
 
-bool QtDemoDialogs::ShowModal(QDialog& window) { return window.exec() == QDialog::Accepted; }
+bool QtDemoDialogs::DoShowModal(QDialog& window) { return window.exec() == QDialog::Accepted; }
 
 namespace {
 
@@ -41,7 +41,7 @@ QStringList NameFilters(const QString& filters) {
 
 } // namespace
 
-std::optional<QString> QtDemoDialogs::AskOpenFile(const QString& filters) {
+std::optional<QString> QtDemoDialogs::DoAskOpenFile(const QString& filters) {
     const QStringList nameFilters = NameFilters(filters);
     QFileDialog dialog(QApplication::activeWindow());
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
@@ -51,7 +51,7 @@ std::optional<QString> QtDemoDialogs::AskOpenFile(const QString& filters) {
     return dialog.selectedFiles().front();
 }
 
-std::optional<ChosenFile> QtDemoDialogs::AskSaveFile(const QString& filters) {
+std::optional<ChosenFile> QtDemoDialogs::DoAskSaveFile(const QString& filters) {
     const QStringList nameFilters = NameFilters(filters);
     QFileDialog dialog(QApplication::activeWindow());
     dialog.setAcceptMode(QFileDialog::AcceptSave);

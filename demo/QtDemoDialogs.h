@@ -3,9 +3,9 @@
 #include "DemoDialogs.h"
 
 class QtDemoDialogs final : public DemoDialogs {
-public:
-    BoxAnswer ShowBox(const Box& box) override;
-    bool ShowModal(QDialog& window) override;
-    std::optional<ChosenFile> AskSaveFile(const QString& filters) override;
-    std::optional<QString> AskOpenFile(const QString& filters) override;
+protected:
+    BoxAnswer DoShowBox(const Box& box) override;
+    bool DoShowModal(QDialog& window) override;
+    std::optional<ChosenFile> DoAskSaveFile(const QString& filters) override;
+    std::optional<QString> DoAskOpenFile(const QString& filters) override;
 };

@@ -3,8 +3,9 @@
 #include <QApplication>
 #include <QDialog>
 
-BoxAnswer RecordingDemoDialogs::ShowBox(const Box& box) {
+BoxAnswer RecordingDemoDialogs::DoShowBox(const Box& box) {
     boxes.push_back(box);
+    if (onBox) onBox(box);
     if (box.buttons == BoxButtons::Ok) return BoxAnswer::Ok;
     if (answers.empty()) return BoxAnswer::Cancel;
     const BoxAnswer answer = answers.front();
@@ -12,7 +13,7 @@ BoxAnswer RecordingDemoDialogs::ShowBox(const Box& box) {
     return answer;
 }
 
-bool RecordingDemoDialogs::ShowModal(QDialog& window) {
+bool RecordingDemoDialogs::DoShowModal(QDialog& window) {
     ++modalWindows;
     window.setResult(QDialog::Rejected);
     window.show();
@@ -23,14 +24,14 @@ bool RecordingDemoDialogs::ShowModal(QDialog& window) {
     return accepted;
 }
 
-std::optional<ChosenFile> RecordingDemoDialogs::AskSaveFile(const QString&) {
+std::optional<ChosenFile> RecordingDemoDialogs::DoAskSaveFile(const QString&) {
     if (files.empty()) return std::nullopt;
     const std::optional<ChosenFile> answer = std::move(files.front());
     files.pop_front();
     return answer;
 }
 
-std::optional<QString> RecordingDemoDialogs::AskOpenFile(const QString&) {
+std::optional<QString> RecordingDemoDialogs::DoAskOpenFile(const QString&) {
     if (openFiles.empty()) return std::nullopt;
     const QString answer = openFiles.front();
     openFiles.pop_front();

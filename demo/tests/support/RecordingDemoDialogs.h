@@ -15,11 +15,6 @@
 
 class RecordingDemoDialogs : public DemoDialogs {
 public:
-    BoxAnswer ShowBox(const Box& box) override;
-    bool ShowModal(QDialog& window) override;
-    std::optional<ChosenFile> AskSaveFile(const QString& filters) override;
-    std::optional<QString> AskOpenFile(const QString& filters) override;
-
     QStringList BoxTexts() const;
     void Clear() { boxes.clear(); }
 
@@ -28,5 +23,12 @@ public:
     std::deque<std::optional<ChosenFile>> files;  // for the save dialog; cancelled when none
     std::deque<QString> openFiles;                // for the open dialog; cancelled when none
     std::function<void(QDialog&)> onModal;        // what "the user" does in a modal window
+    std::function<void(const Box&)> onBox;        // what happens while a box is shown
     int modalWindows = 0;
+
+protected:
+    BoxAnswer DoShowBox(const Box& box) override;
+    bool DoShowModal(QDialog& window) override;
+    std::optional<ChosenFile> DoAskSaveFile(const QString& filters) override;
+    std::optional<QString> DoAskOpenFile(const QString& filters) override;
 };
