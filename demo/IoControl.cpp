@@ -7,8 +7,6 @@
 #include "NumberEdit.h"
 #include "TrajApi.h"
 
-#include "cmdline/command_spec.h"
-
 #include <QGridLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -114,7 +112,7 @@ TIoControlFrm::TIoControlFrm(const TrajApi& api, DemoState& state, CallLog& log,
     Timer1->setInterval(kInputRefreshMs);
     connect(Timer1, &QTimer::timeout, this, &TIoControlFrm::Timer1Timer);
     EdOutput->onExit = [this] { return EdOutputExit(); };
-    connect(buttons_.ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(buttons_.ok, &QPushButton::clicked, this, &TIoControlFrm::btnEnterClick);
 }
 
 void TIoControlFrm::FormShow() {
@@ -198,17 +196,16 @@ void TIoControlFrm::SetOutputBit(int bit, int value) {
 }
 
 bool TIoControlFrm::EdOutputExit() {
-    std::optional<int32_t> word;
-    try {
-        const QString text = EdOutput->text();
-        if (!text.isEmpty()) word = cmdline::ConvertInteger(text.toStdString());
-    } catch (const cmdline::ConversionError&) {
-    }
-    if (!word || *word < 0 || *word > 0xFFFF) {
+    auto refuse = [this] {
         dialogs_.ShowPlain(InLanguage(kWordRefused));
         EdOutput->setText(Unsigned(state_.IoOutputShadow));
         return false;
-    }
+    };
+    if (EdOutput->text().isEmpty()) return refuse();
+    // A text that is no number gives the platform's conversion error and keeps what was typed.
+    const std::optional<int32_t> word = ReadInteger(*EdOutput, dialogs_);
+    if (!word) return false;
+    if (*word < 0 || *word > 0xFFFF) return refuse();
     const CmdResult result = api_.QV_ExOpt(*word);
     state_.LastResult = result;
     // The shadow is what the outputs hold: a refused word leaves it, and the labels show it.
@@ -216,4 +213,9 @@ bool TIoControlFrm::EdOutputExit() {
     ShowOutputWord();
     log_.LogCallInt(result, "QV_ExOpt", *word);
     return true;
+}
+
+void TIoControlFrm::btnEnterClick() {
+    // OK takes no focus: the word typed last is sent, or refused, before the window closes.
+    if (NumberEdit::LeaveFocusedField(*this)) accept();
 }

@@ -41,6 +41,7 @@ private:
     void ToggleOutputLabel(QLabel& label, int number);
     void SetOutputBit(int bit, int value);
     bool EdOutputExit();
+    void btnEnterClick();
 
     const TrajApi& api_;
     DemoState& state_;

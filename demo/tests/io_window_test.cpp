@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -70,6 +71,16 @@ TEST_P(IoWindowTest, ATypedWordIsRangeCheckedAndSentWhole) {
             EXPECT_EQ(dialogs.BoxTexts(), QStringList{Text("error input", "输入值超过范围，重新输入")});
             EXPECT_EQ(Io().EdOutput->text(), "65535");
         }
+        // What the key filter lets through but is no number: the platform's conversion error.
+        for (const char* notANumber : {"+", "1-2", "."}) {
+            dialogs.Clear();
+            Type(*Io().EdOutput, notANumber);
+            EXPECT_FALSE(NumberEdit::LeaveFocusedField(Io())) << notANumber;
+            ASSERT_EQ(dialogs.boxes.size(), 1u) << notANumber;
+            EXPECT_EQ(dialogs.boxes[0].icon, BoxIcon::Error);
+            EXPECT_EQ(dialogs.boxes[0].text, QString("'%1' is not a valid integer value").arg(notANumber));
+            EXPECT_EQ(Io().EdOutput->text(), notANumber) << "the text stays for mending";
+        }
         EXPECT_TRUE(Calls().isEmpty());
         Type(*Io().EdOutput, "0");
         EXPECT_TRUE(NumberEdit::LeaveFocusedField(Io()));
@@ -77,6 +88,34 @@ TEST_P(IoWindowTest, ATypedWordIsRangeCheckedAndSentWhole) {
         EXPECT_EQ(Levels(), QString(16, '0'));
         EXPECT_EQ(State().IoOutputShadow, 0);
     });
+}
+
+// OK takes no focus and Enter presses OK: the word typed last goes out (or is refused, and the
+// window stays) before the window closes.
+TEST_P(IoWindowTest, OkAndEnterSendTheTypedWordBeforeTheWindowCloses) {
+    const std::pair<const char*, std::function<void(TIoControlFrm&)>> closes[] = {
+        {"OK", [](TIoControlFrm& io) { QTest::mouseClick(io.findChild<QPushButton*>("btnEnter"), Qt::LeftButton); }},
+        {"Enter", [](TIoControlFrm& io) { QTest::keyClick(io.EdOutput, Qt::Key_Return); }},
+    };
+    for (const auto& [how, close] : closes) {
+        SCOPED_TRACE(how);
+        ForgetCalls();
+        InWindow("btnIOOutput", [&, close = close] {
+            Type(*Io().EdOutput, "70000");
+            close(Io());
+            EXPECT_EQ(dialogs.BoxTexts(), QStringList{Text("error input", "输入值超过范围，重新输入")});
+            EXPECT_NE(Io().result(), QDialog::Accepted) << "a refused word keeps the window open";
+            EXPECT_TRUE(Calls().isEmpty());
+            dialogs.Clear();
+            Type(*Io().EdOutput, "123");
+            close(Io());
+            EXPECT_EQ(Io().result(), QDialog::Accepted);
+        });
+        EXPECT_EQ(Calls(), QStringList{"QV_ExOpt(123)"});
+        EXPECT_EQ(State().IoOutputShadow, 123);
+        EXPECT_EQ(Lines(*Main().CmdMemo).last(), "QV_ExOpt(123)");
+        EXPECT_TRUE(dialogs.boxes.empty());
+    }
 }
 
 TEST_P(IoWindowTest, ARefusedWordLeavesTheOutputsShownAsTheyAre) {
