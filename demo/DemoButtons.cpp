@@ -81,9 +81,11 @@ void DemoButtons::Open() {
     const std::optional<int32_t> irq = address ? Integer(*form_.DataFrm->Irq) : std::nullopt;
     if (!irq) return;
     const CmdResult result = api_.QV_Open(*address, *irq);
+    // Whatever was open before, a failed open may have made another card current (an ISA
+    // address up to 15 is taken as a card number): only an open that succeeded is read from.
+    state_.CardOpened = result == 0;
     if (result == 0) {
         // The card's start state for the demo; these results are not looked at.
-        state_.CardOpened = true;
         api_.QV_Reset();
         for (int32_t axis = 1; axis <= 3; ++axis) api_.QV_LmtsOn(axis);
         for (int32_t axis = 1; axis <= 3; ++axis) api_.QV_ClrSts(axis);

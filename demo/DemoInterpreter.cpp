@@ -82,7 +82,8 @@ constexpr DemoCommand AnyReader(std::string_view name) {
 constexpr uint32_t kHardResetPauseMs = 1000;
 constexpr uint32_t kResetPauseMs = 500;
 constexpr uint32_t kOpenPauseMs = 10;
-constexpr std::string_view kOpenName = "QV_Open";  // its success lets the status display read positions
+constexpr std::string_view kOpenName = "QV_Open";    // its result says whether the display reads positions
+constexpr std::string_view kCloseName = "QV_Close";
 
 using A = TrajApi;
 const DemoCommand kCommands[] = {
@@ -94,7 +95,7 @@ const DemoCommand kCommands[] = {
     Direct<&A::QV_EStpMtn>("QV_EStpMtn"),
     Direct<&A::QV_RestoreMtn>("QV_RestoreMtn"),
     Direct<&A::QV_SetDccFlag>("QV_SetDccFlag"),
-    Direct<&A::QV_Close>("QV_Close"),
+    Direct<&A::QV_Close>(kCloseName),
     Direct<&A::QV_HardRst>("QV_HardRst", kHardResetPauseMs),
     Direct<&A::QV_Reset>("QV_Reset", kResetPauseMs),
     Direct<&A::QV_AlarmOn>("QV_AlarmOn"),
@@ -201,6 +202,9 @@ CmdResult DemoInterpreter::ExecCommandLine(std::string_view text) {
     cmdline::ConvertArguments(command->spec, line, args);
     const CmdResult result = command->call(api_, args);
     if (command->spec.pauseMs) w32::Sleep(command->spec.pauseMs);
-    if (command->spec.name == kOpenName && result == 0) state_.CardOpened = true;
+    // The display reads positions only from a card that is open: a failed open may have made
+    // another card current (an ISA address up to 15 is taken as a card number).
+    if (command->spec.name == kOpenName) state_.CardOpened = result == 0;
+    if (command->spec.name == kCloseName && result == 0) state_.CardOpened = false;
     return result;
 }

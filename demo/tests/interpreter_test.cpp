@@ -106,11 +106,18 @@ TEST_F(InterpreterTest, ResetsAndTheOpenPauseTheHostAfterTheCall) {
     }
 }
 
-TEST_F(InterpreterTest, ASuccessfulOpenMarksTheCardOpened) {
+// The position display reads the card only while the last open succeeded: a failed ISA open of
+// a small address makes that card number current, with no card open there.
+TEST_F(InterpreterTest, TheOpenFlagFollowsEachOpenAndAClose) {
     EXPECT_EQ(Exec("QV_Open(65535,0)"), 0);
     EXPECT_TRUE(State().CardOpened);
-    State().CardOpened = false;
-    EXPECT_NE(Exec("QV_Open(1,0)"), 0) << "an address with no card";
+    EXPECT_EQ(Exec("QV_Open(1,0)"), 0x400) << "an address with no card";
+    EXPECT_FALSE(State().CardOpened);
+    EXPECT_EQ(Exec("QV_Open(65535,0)"), -1) << "card 1 is current now";
+    EXPECT_FALSE(State().CardOpened);
+    EXPECT_EQ(Exec("QV_Open(768,0)"), 0);
+    EXPECT_TRUE(State().CardOpened);
+    EXPECT_EQ(Exec("QV_Close()"), 0);
     EXPECT_FALSE(State().CardOpened);
 }
 

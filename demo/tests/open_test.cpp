@@ -55,6 +55,27 @@ TEST_P(OpenTest, AFailedOpenSendsNothingMoreAndIsExplainedInTheStatusLog) {
     EXPECT_EQ(Main().PageControl1->currentIndex(), 2);
 }
 
+// A failed ISA open of an address up to 15 takes it as a card number and makes that card
+// current: the demo no longer counts its card open, and the position display stops reading.
+TEST_P(OpenTest, AFailedOpenAfterASuccessfulOneLeavesTheCardNotOpen) {
+    OpenCard();
+    Then([](QDialog& dialog) {
+        auto& frm = static_cast<TDataFrm&>(dialog);
+        frm.CBusTypeSel->setCurrentIndex(1);
+        Type(*frm.Address, "1");
+        Ok(dialog);
+    });
+    Click("btnOpen");
+    EXPECT_EQ(Calls(), QStringList{"QV_Open(1,0)"});
+    EXPECT_EQ(Lines(*Main().CmdStsMemo).value(0), "1024=QV_Open(1,0)");
+    EXPECT_FALSE(State().CardOpened);
+    Main().Lb_Pos[0]->setText("7");
+    ForgetCalls();
+    StatusTick();
+    EXPECT_TRUE(Calls().filter("QV_GetPrfPnt").isEmpty());
+    EXPECT_EQ(Main().Lb_Pos[0]->text(), "7");
+}
+
 TEST_P(OpenTest, CancelSendsNothing) {
     Then(Cancel);
     Click("btnOpen");
