@@ -18,6 +18,7 @@
 #include "TrajApi.h"
 
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -28,10 +29,16 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <limits>
+
 namespace {
 
 constexpr int kStatusRefreshMs = 50;
 constexpr int kJogRepeatMs = 100;
+
+// The widest text a position shows, and room beside it.
+const QString kWidestPosition = QString::number(std::numeric_limits<int32_t>::min());
+constexpr int kPositionMargin = 4;
 
 // The extensions the save appends, by the save dialog's filter index.
 const std::array<const char*, 4> kSaveExtensions = {".cmd", ".nc", ".txt", ".ini"};
@@ -48,6 +55,16 @@ QLabel* Indicator(const QString& name, QWidget* parent) {
     return label;
 }
 
+// A page control whose tabs all show at once: no scroll arrows hide some of them; where the
+// fonts are too wide for the window, the captions are shortened instead.
+QTabWidget* PageControl(const char* name, QWidget* parent) {
+    auto* pages = new QTabWidget(parent);
+    pages->setObjectName(QString::fromLatin1(name));
+    pages->setUsesScrollButtons(false);
+    pages->setElideMode(Qt::ElideRight);
+    return pages;
+}
+
 QPlainTextEdit* Memo(const char* name, QWidget* parent) {
     auto* memo = new QPlainTextEdit(parent);
     memo->setObjectName(QString::fromLatin1(name));
@@ -62,6 +79,10 @@ Tdemoform::Tdemoform(const TrajApi& api, DemoState& state, DemoDialogs& dialogs)
       api_(api), state_(state), dialogs_(dialogs) {
     setObjectName(QStringLiteral("demoform"));
     setFixedSize(789, 411);
+    // The small font of the original's forms, in which every caption fits the fixed size.
+    QFont windowFont(QStringLiteral("Arial"));
+    windowFont.setPointSize(8);
+    setFont(windowFont);
     // Narrow tabs, so that every page's tab shows on the fixed-size window.
     setStyleSheet(QStringLiteral("QTabBar::tab { padding: 2px 5px; }"));
     auto* columns = new QHBoxLayout(this);
@@ -110,8 +131,7 @@ QWidget* Tdemoform::BuildLeftColumn() {
     files->addWidget(btnEditFile, 1, 0);
     files->addWidget(btnExit, 1, 1);
     layout->addLayout(files);
-    PGMemo = new QTabWidget(column);
-    PGMemo->setObjectName(QStringLiteral("PGMemo"));
+    PGMemo = PageControl("PGMemo", column);
     PGMemo->setTabPosition(QTabWidget::South);
     CmdMemo = Memo("CmdMemo", PGMemo);
     CmdMemo->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -130,20 +150,25 @@ QWidget* Tdemoform::BuildCentre() {
     layout->setContentsMargins(0, 0, 0, 0);
     AxisPosition = new QGroupBox(column);
     AxisPosition->setObjectName(QStringLiteral("AxisPosition"));
+    // One row per axis; each value is wide enough for any 32-bit position and kept to the
+    // right, so that a longer value neither is cut nor moves its neighbours.
     auto* positions = new QGridLayout(AxisPosition);
+    positions->setVerticalSpacing(0);
     for (int i = 0; i < 3; ++i) {
-        positions->addWidget(NamedLabel(QStringLiteral("Axis%1").arg(i + 1), AxisPosition), 0, 2 * i);
+        positions->addWidget(NamedLabel(QStringLiteral("Axis%1").arg(i + 1), AxisPosition), i, 0);
         Lb_Pos[i] = NamedLabel(QStringLiteral("Lb_Pos%1").arg(i + 1), AxisPosition, QStringLiteral("0"));
         QFont font = Lb_Pos[i]->font();
         font.setBold(true);
         font.setPointSize(14);
         Lb_Pos[i]->setFont(font);
         Lb_Pos[i]->setStyleSheet(QStringLiteral("color: blue"));
-        positions->addWidget(Lb_Pos[i], 0, 2 * i + 1);
+        Lb_Pos[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        Lb_Pos[i]->setMinimumWidth(QFontMetrics(font).horizontalAdvance(kWidestPosition) + kPositionMargin);
+        positions->addWidget(Lb_Pos[i], i, 1);
     }
+    positions->setColumnStretch(2, 1);
     layout->addWidget(AxisPosition);
-    MotionPage = new QTabWidget(column);
-    MotionPage->setObjectName(QStringLiteral("MotionPage"));
+    MotionPage = PageControl("MotionPage", column);
     constexpr int kColumns = 3;
     for (int page = 0; page < kMotionPages; ++page) {
         auto* sheet = new QWidget(MotionPage);
@@ -162,8 +187,7 @@ QWidget* Tdemoform::BuildCentre() {
 }
 
 QWidget* Tdemoform::BuildStatusPages() {
-    PageControl1 = new QTabWidget(this);
-    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    PageControl1 = PageControl("PageControl1", this);
 
     auto* axisPage = new QWidget(PageControl1);
     auto* axisGrid = new QGridLayout(axisPage);

@@ -3,11 +3,17 @@
 
 #include "DemoMain.h"
 
+#include "sim/machine.h"
+
+#include <QCoreApplication>
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 
+#include <array>
+#include <limits>
 #include <utility>
 
 namespace {
@@ -59,6 +65,37 @@ TEST_P(MainWindowTest, EveryWindowKeepsItsSizeWhileShown) {
         });
         Click(button);
         EXPECT_TRUE(shown) << button;
+    }
+}
+
+// No tab hides behind scroll arrows on the fixed-size window.
+TEST_P(MainWindowTest, EveryTabIsVisibleAtTheWindowsSize) {
+    for (QTabWidget* pages : {Main().PGMemo, Main().MotionPage, Main().PageControl1}) {
+        const QTabBar& bar = *pages->tabBar();
+        const QRect shown = QRect(bar.mapTo(&Main(), QPoint(0, 0)), bar.size()).intersected(Main().rect());
+        for (int i = 0; i < bar.count(); ++i)
+            EXPECT_TRUE(shown.contains(bar.tabRect(i).translated(shown.topLeft())))
+                << pages->objectName().toStdString() << " tab " << i;
+    }
+}
+
+// Every position shows whole, from -2147483648 up, and a longer one moves nothing.
+TEST_P(MainWindowTest, ThePositionsShowTheirWholeRangeInPlace) {
+    OpenCard();
+    std::array<QRect, 3> before;
+    for (size_t i = 0; i < 3; ++i) before[i] = Main().Lb_Pos[i]->geometry();
+    sim::Firmware& card = sim::Machine::Instance().FindPci(0)->firmware();
+    const std::array<int32_t, 3> extremes = {std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max(),
+                                             -12345678};
+    for (size_t i = 0; i < 3; ++i) card.axes.axis[i].profilePosition = extremes[i];
+    StatusTick();
+    QCoreApplication::processEvents();  // a layout that wanted to follow the texts would now
+    for (size_t i = 0; i < 3; ++i) {
+        const QLabel& label = *Main().Lb_Pos[i];
+        EXPECT_EQ(label.text(), QString::number(extremes[i]));
+        EXPECT_EQ(label.geometry(), before[i]) << "axis " << i + 1;
+        EXPECT_GE(label.contentsRect().width(), label.fontMetrics().horizontalAdvance(label.text())) << "axis " << i + 1;
+        EXPECT_TRUE(Main().rect().contains(QRect(label.mapTo(&Main(), QPoint(0, 0)), label.size())));
     }
 }
 
