@@ -5,6 +5,10 @@
 
 extern int LanguageMode;
 
+// Sets LanguageMode for the edition, and the platform's own texts (standard buttons, file
+// dialogs) in the same language; before any window is shown.
+void StartInLanguage(int mode);
+
 struct Text {
     const char* english;
     const char* chinese;

@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     QApplication application(argc, argv);
-    LanguageMode = QVDEMO_LANGUAGE_MODE;
+    StartInLanguage(QVDEMO_LANGUAGE_MODE);
     QtDemoDialogs dialogs;
     DemoApp demo(api, dialogs);
     demo.Main().show();

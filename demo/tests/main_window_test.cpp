@@ -38,6 +38,9 @@ TEST_P(MainWindowTest, StartsWithTheTitleCaptionsAndNothingSent) {
     EXPECT_EQ(State().values.OverrideRate, 1.0);
     EXPECT_EQ(State().values.ArcDirection, -1);
     EXPECT_TRUE(Calls().isEmpty());
+    // The platform's own texts too: the standard buttons of a box, its file dialogs.
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes"), Text("&Yes", "是(&Y)"));
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), Text("Cancel", "取消"));
 }
 
 TEST_P(MainWindowTest, EveryButtonOfTheWindowHasItsCaption) {

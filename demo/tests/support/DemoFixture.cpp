@@ -35,7 +35,7 @@ const TrajApi& Api() {
 void DemoTest::SetUp() {
     plat::ManualClock::Enable();
     sim::Machine::Instance().Reconfigure(Setting());
-    LanguageMode = Language();
+    StartInLanguage(Language());
     RecordedCalls().clear();
     dialogs.onModal = [this](QDialog& dialog) {
         if (steps_.empty()) return;
@@ -53,7 +53,7 @@ void DemoTest::SetUp() {
 void DemoTest::TearDown() {
     app.reset();
     Api().QV_Close();
-    LanguageMode = 0;
+    StartInLanguage(0);
     plat::ManualClock::Disable();
     EXPECT_TRUE(steps_.empty()) << "a dialog the test expected was not shown";
 }

@@ -13,7 +13,9 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QMessageBox>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QToolBar>
@@ -149,6 +151,14 @@ TEST_P(MainWindowTest, FileExitEndsTheProgram) {
     EXPECT_EQ(done.count(), 1);
     EXPECT_FALSE(Main().isVisible());
     EXPECT_TRUE(dialogs.Of(DialogRecord::Modal).empty());
+}
+
+// The platform's own texts, the standard buttons of a box among them, speak the edition's language.
+TEST_P(MainWindowTest, StandardButtonsSpeakTheEditionsLanguage) {
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("t"), QStringLiteral("t"), QMessageBox::Yes | QMessageBox::Cancel,
+                    &Main());
+    EXPECT_EQ(box.button(QMessageBox::Yes)->text(), Text("&Yes", "是(&Y)"));
+    EXPECT_EQ(box.button(QMessageBox::Cancel)->text(), Text("Cancel", "取消"));
 }
 
 QVCMD_BOTH_EDITIONS(MainWindowTest);
