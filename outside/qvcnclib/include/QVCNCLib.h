@@ -40,6 +40,8 @@ QVCNC_API int16_t PreCompile(const char* path, uint8_t mode);
 QVCNC_API int16_t ReadCurrent(int16_t unused);
 QVCNC_API void GetErrorInfo(QVCNCErrorInfo* info);
 QVCNC_API void FreeNodes(void);
-/* Homing of one axis: +1/-1 X toward positive/negative, +2/-2 Y, +3/-3 Z. Returns when the move
- * has ended: 0, 7 for another code, or the failing motion-library result. */
+/* Homing of one axis: +1/-1 X toward positive/negative, +2/-2 Y, +3/-3 Z, until the axis reports
+ * its limit tripped (the switches must be enabled). Returns when the move has ended: 0, 7 for
+ * another code, or the failing motion-library result. While the table travels, the calling
+ * thread's window messages are processed, so that its windows can stop the motion. */
 QVCNC_API int16_t Retract(int32_t code);

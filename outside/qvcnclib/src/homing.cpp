@@ -5,11 +5,21 @@
 #include "plat/clock.h"
 #include "qv720/axis_commands.h"
 #include "qv720/coord_commands.h"
+#include "w32/messages.h"
 
 #include <cstdlib>
 
 namespace qvcnc {
 namespace {
+
+// The caller's windows stay alive while the table travels: their Stop can end the homing.
+void ProcessMessages() {
+    w32::MSG msg;
+    while (w32::PeekMessageA(&msg, nullptr, 0, 0, w32::PM_REMOVE)) {
+        w32::TranslateMessage(&msg);
+        w32::DispatchMessageA(&msg);
+    }
+}
 
 bool MotionDone(CmdResult& result) {
     uint16_t status = 0;
@@ -43,6 +53,7 @@ int16_t Home(int32_t code) {
     const uint16_t limit = code > 0 ? qv720::kStsPositiveLimit : qv720::kStsNegativeLimit;
     for (;;) {
         plat::SleepMillis(kPollMillis);
+        ProcessMessages();
         uint16_t status = 0;
         if (CmdResult r = QV_Axis(static_cast<int16_t>(axis)); r != ResultOk) return StopAndWait(r);
         if (CmdResult r = QV_GetSts(&status); r != ResultOk) return StopAndWait(r);

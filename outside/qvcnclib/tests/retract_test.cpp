@@ -3,6 +3,7 @@
 
 #include "QVDll.h"
 #include "qv720/coord_commands.h"
+#include "w32/messages.h"
 
 #include <mutex>
 
@@ -56,6 +57,19 @@ TEST_F(GCodeTest, HomingEndsWhenStoppedFromOutside) {
     EXPECT_EQ(Retract(1), 0);
     card_->SetTransactionHook(nullptr);
     EXPECT_LT(ProfilePoint()[0], 1.0);
+}
+
+int g_pumped = 0;
+
+TEST_F(GCodeTest, HomingHandsTheCallersWindowsTheirMessagesSoTheirStopEndsIt) {
+    g_pumped = 0;
+    w32::SetToolkitMessagePump([] {
+        if (++g_pumped == 50) QV_StpMtn();
+    });
+    EXPECT_EQ(Retract(-2), 0);
+    w32::SetToolkitMessagePump(nullptr);
+    EXPECT_GE(g_pumped, 50);
+    EXPECT_GT(ProfilePoint()[1], -1.0) << "stopped soon after the 50th pass, at 10 mm/s";
 }
 
 }  // namespace

@@ -100,9 +100,20 @@ int32_t AxisState::ActualCount() const {
     return static_cast<int32_t>(static_cast<uint32_t>(static_cast<int64_t>(limited)));
 }
 
+uint16_t AxisBank::LimitInputs() const {
+    uint16_t inputs = limitSwitches;
+    for (unsigned i = 0; i < axis.size(); ++i) {
+        const SwitchPlaces& places = switchPlaces[i];
+        if (!places.set) continue;
+        if (axis[i].actualPosition >= places.positive) inputs |= uint16_t(1u << (2 * i));
+        if (axis[i].actualPosition <= places.negative) inputs |= uint16_t(1u << (2 * i + 1));
+    }
+    return inputs;
+}
+
 bool AxisBank::LimitTripped(unsigned index, bool positive) const {
     const unsigned bit = 2 * index + (positive ? 0 : 1);
-    return ((limitSwitches ^ limitSense) >> bit) & 1;
+    return ((LimitInputs() ^ limitSense) >> bit) & 1;
 }
 
 void AxisBank::Update(unsigned index) {

@@ -219,6 +219,11 @@ Outcome ResetDrive(Firmware& fw, const Command&) {
     return Outcome::Accepted;
 }
 
+Outcome ReadLimitSwitches(Firmware& fw, const Command& c) {
+    c.SetWord(0, fw.axes.LimitInputs());
+    return Outcome::Answered;
+}
+
 Outcome ReadActualPosition(Firmware& fw, const Command& c) {
     c.SetLong(0, fw.axes.Selected().ActualCount());
     return Outcome::Answered;
@@ -278,7 +283,7 @@ void RegisterAxisCommands(CommandTable& t) {
     t.Set(kReadCapturedPosition, &ReadValue<&AxisState::capturedPosition>);
     t.Set(kReadAccelerationLimit, &ReadValue<&AxisState::accelerationLimit>);
     t.Set(kReadCommandStatus, &ReadValue<&AxisBank::commandStatus>);
-    t.Set(kReadLimitSwitches, &ReadValue<&AxisBank::limitSwitches>);
+    t.Set(kReadLimitSwitches, &ReadLimitSwitches);
     t.Set(kReadActualPosition, &ReadActualPosition);
     t.Set(kReadPositionError, &ReadPositionError);
     t.Set(kReadActualVelocity, &ReadActualVelocity);

@@ -43,6 +43,8 @@ void CoordSystem::CloseList() {
 
 void CoordSystem::Submit(const CoordItem& item) {
     held_.clear();  // new work gives up what a stop interrupted
+    axisError_ = false;
+    if (!listOpen_ && item.kind != CoordItem::Kind::Buffered) segmentDone_ = false;
     (listOpen_ ? list_ : running_).push_back(item);
     UpdateStatus();
 }
@@ -56,6 +58,7 @@ void CoordSystem::SetPendingMove(const CoordItem& move) {
 }
 
 void CoordSystem::Start() {
+    axisError_ = false;
     if (pendingMove_) running_.push_back(*pendingMove_);
     pendingMove_.reset();
     if (!listOpen_) {
@@ -79,12 +82,49 @@ void CoordSystem::Stop(bool abrupt) {
         stopping_ = true;
         emergency_ = abrupt;
     } else {
+        if (begun_ && running_.front().kind != CoordItem::Kind::Buffered) segmentDone_ = true;
         running_.clear();
         begun_ = false;
         stopping_ = false;
         velocity_ = 0.0;
     }
     UpdateStatus();
+}
+
+void CoordSystem::Halt() {
+    list_.clear();
+    pendingMove_.reset();
+    listOpen_ = false;
+    held_.clear();
+    running_.clear();
+    begun_ = false;
+    stopping_ = false;
+    emergency_ = false;
+    velocity_ = 0.0;
+    segmentDone_ = true;
+    axisError_ = true;
+    UpdateStatus();
+}
+
+bool CoordSystem::LimitTripped(const Firmware& fw) const {
+    for (int i = 0; i < 4; ++i) {
+        const AxisState& a = fw.axes.axis[i];
+        if (a.coordinated && maps[i].set && (a.status & (qv720::kStsPositiveLimit | qv720::kStsNegativeLimit)))
+            return true;
+    }
+    return false;
+}
+
+bool CoordSystem::RunsIntoLimit(const Firmware& fw, const CoordPoint& next) const {
+    for (int i = 0; i < 4; ++i) {
+        const AxisState& a = fw.axes.axis[i];
+        if (!a.coordinated || !maps[i].set || !(a.status & qv720::kStsLimitsOn)) continue;
+        double position = maps[i].offset;
+        for (int j = 0; j < 4; ++j) position += maps[i].coefficients[j] * next[j];
+        const double step = position - a.profilePosition;
+        if (step != 0.0 && fw.axes.LimitTripped(unsigned(i), step > 0)) return true;
+    }
+    return false;
 }
 
 bool CoordSystem::Restore() {
@@ -124,6 +164,8 @@ void CoordSystem::UpdateStatus() {
     set(qv720::kCrdListClosed, !listOpen_);
     set(qv720::kCrdImmediate, !listOpen_);
     set(qv720::kCrdAutoStop, autoStop_);
+    set(qv720::kCrdSegmentDone, segmentDone_);
+    set(qv720::kCrdAxisError, axisError_);
 }
 
 void CoordSystem::Begin(CoordItem& item) {
@@ -132,6 +174,10 @@ void CoordSystem::Begin(CoordItem& item) {
     travelled_ = 0.0;
     velocity_ = 0.0;
     waited_ = 0;
+    if (item.kind != CoordItem::Kind::Buffered) {
+        segmentDone_ = false;
+        UpdateStatus();
+    }
     if (item.kind != CoordItem::Kind::Buffered && !item.resumed) ++motionNumber;
     for (int i = 0; i < 4; ++i)
         if (!(item.named & (1u << i))) item.end[i] = start_[i];
@@ -146,6 +192,7 @@ void CoordSystem::Begin(CoordItem& item) {
 }
 
 void CoordSystem::Finish() {
+    if (running_.front().kind != CoordItem::Kind::Buffered) segmentDone_ = true;
     running_.pop_front();
     begun_ = false;
     stopping_ = false;
@@ -183,6 +230,12 @@ void CoordSystem::MoveTo(const CoordItem& item, double travelled) {
 }
 
 void CoordSystem::Tick(Firmware& fw) {
+    if (!running_.empty() && autoStop_ && LimitTripped(fw)) {
+        Stop(true);
+        axisError_ = true;
+        UpdateStatus();
+    }
+    const CoordPoint before = point;
     if (!running_.empty()) {
         CoordItem& item = running_.front();
         if (!begun_) Begin(item);
@@ -204,6 +257,10 @@ void CoordSystem::Tick(Firmware& fw) {
                 MoveTo(item, travelled_);
             }
         }
+    }
+    if (point != before && RunsIntoLimit(fw, point)) {
+        point = before;
+        Halt();
     }
     DriveAxes(fw);
 }

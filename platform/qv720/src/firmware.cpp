@@ -33,7 +33,9 @@ bool IsReadCode(uint16_t code) { return code >= 0xB0 && code <= 0xFF; }
 Firmware::Firmware() : table_(BuildTable()) {}
 
 void Firmware::Reset() {
+    const auto switchPlaces = axes.switchPlaces;
     axes = {};
+    axes.switchPlaces = switchPlaces;
     coord = {};
     io = {};
     servo = {};

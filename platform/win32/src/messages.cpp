@@ -47,6 +47,8 @@ struct State {
     std::map<HWND, Window> windows;
     std::map<std::thread::id, ThreadQueue> queues;
     uintptr_t nextWindow = 0x10000;
+    ToolkitMessagePump toolkitPump = nullptr;
+    std::thread::id toolkitThread;
 };
 
 State& TheState() {
@@ -217,7 +219,21 @@ BOOL GetMessageA(MSG* msg, HWND window, UINT filterMin, UINT filterMax) {
     }
 }
 
+void SetToolkitMessagePump(ToolkitMessagePump pump) {
+    auto& s = TheState();
+    std::lock_guard lock(s.mutex);
+    s.toolkitPump = pump;
+    s.toolkitThread = std::this_thread::get_id();
+}
+
 BOOL PeekMessageA(MSG* msg, HWND window, UINT filterMin, UINT filterMax, UINT removeMessage) {
+    ToolkitMessagePump pump = nullptr;
+    {
+        auto& s = TheState();
+        std::lock_guard lock(s.mutex);
+        if (s.toolkitThread == std::this_thread::get_id()) pump = s.toolkitPump;
+    }
+    if (pump && (removeMessage & PM_REMOVE)) pump();
     DeliverSentMessages();
     return TakePosted(msg, window, filterMin, filterMax, (removeMessage & PM_REMOVE) != 0) ? TRUE : FALSE;
 }

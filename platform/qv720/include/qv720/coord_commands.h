@@ -66,8 +66,10 @@ inline constexpr uint16_t kCmdBufDelay = 0x110;
 // Coordinate status word (CrdSts) bits the library and the firmware both rely on.
 inline constexpr uint16_t kCrdMotionDone = 1u << 0;
 inline constexpr uint16_t kCrdListClosed = 1u << 1;
+inline constexpr uint16_t kCrdSegmentDone = 1u << 4;
 inline constexpr uint16_t kCrdAutoStop = 1u << 6;
 inline constexpr uint16_t kCrdImmediate = 1u << 7;
 inline constexpr uint16_t kCrdNoMap = 1u << 8;
+inline constexpr uint16_t kCrdAxisError = 1u << 9;
 
 } // namespace qv720

@@ -87,6 +87,17 @@ struct AxisBank {
     uint16_t indexInputs = 0;
     uint16_t alarmInputs = 0;    // drive alarms
 
+    // Where a wired table's limit switches sit, by the axis's actual position in pulses: the
+    // positive switch closes at or beyond `positive`, the negative one at or below `negative`.
+    // The switches belong to the machine, not to the card: a reset keeps them.
+    struct SwitchPlaces {
+        bool set = false;
+        double negative = 0.0, positive = 0.0;
+    };
+    std::array<SwitchPlaces, 4> switchPlaces{};
+    // The limit switch inputs: those set above and those the axes' positions close.
+    uint16_t LimitInputs() const;
+
     AxisState& Selected() { return axis[selected]; }
 
     // The pending values of an axis take effect.

@@ -2,6 +2,11 @@
 // The coordinate system of the simulated firmware: the axis maps, the segment list, and the
 // synthesized motion that carries the coordinate point along segments on the clock, with the
 // mapped axes following it.
+//
+// A mapped axis with its limits enabled never runs into a closed limit switch: the coordinate
+// motion halts at once and reports an axis error. With the automatic stop armed, a limit
+// tripped on any mapped axis stops the coordinate motion (the emergency stop) in the same way,
+// whatever the direction.
 #include "qv720/coord_commands.h"
 
 #include <array>
@@ -105,6 +110,12 @@ public:
 private:
     void Begin(CoordItem& item);
     void Finish();
+    // The motion ends at once for an axis error: nothing is kept for a restore.
+    void Halt();
+    // A limit tripped on a mapped axis, as its status word shows it.
+    bool LimitTripped(const Firmware& fw) const;
+    // A mapped axis would run into a closed limit switch by going to `next`.
+    bool RunsIntoLimit(const Firmware& fw, const CoordPoint& next) const;
     void HoldRest(const CoordItem& item);
     // Distance along the current item to go this period.
     double Step(const CoordItem& item, double remaining) const;
@@ -126,6 +137,8 @@ private:
     int64_t waited_ = 0;
     bool stopping_ = false;
     bool emergency_ = false;  // the stop slowing down is the emergency stop
+    bool segmentDone_ = false;  // the segment run last has ended (finished or stopped)
+    bool axisError_ = false;    // the last motion ended for an axis error
 };
 
 // A line from the words of a line command with `axes` axes (count word, length, its inverse

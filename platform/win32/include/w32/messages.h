@@ -82,4 +82,12 @@ LRESULT DispatchMessageA(const MSG* msg);
 BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 void PostQuitMessage(int exitCode);
 
+// The windows of a program's own toolkit keep their messages in the toolkit's queue, not here.
+// The program registers how they get their pending messages (nullptr: no longer), and
+// PeekMessageA runs it on the registering thread, as the system hands every window of the
+// thread its messages, so that a library that processes messages while it works (the usual
+// PeekMessageA loop) keeps the program's windows alive.
+using ToolkitMessagePump = void (*)();
+void SetToolkitMessagePump(ToolkitMessagePump pump);
+
 } // namespace w32
