@@ -5,8 +5,6 @@
 
 namespace {
 
-constexpr uint32_t kAxisPauseMs = 2;
-constexpr uint16_t kAllAxes = 0x0F;
 constexpr uint16_t kServoAlarmBit = 1u << 1;
 constexpr uint16_t kLimitBits = (1u << 5) | (1u << 6);
 

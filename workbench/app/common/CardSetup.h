@@ -9,6 +9,10 @@
 
 // The pause after the card takes a limit or an encoder sense.
 inline constexpr uint32_t kSensePauseMs = 20;
+// The pause after each axis of a set-up.
+inline constexpr uint32_t kAxisPauseMs = 2;
+// The multi-update mask of all four axes.
+inline constexpr uint16_t kAllAxes = 0x0F;
 
 // Step/direction types 2 and 4 have no encoder inputs; types 1 and 3 have.
 constexpr bool HasEncoder(uint8_t cardType) { return cardType != 2 && cardType != 4; }

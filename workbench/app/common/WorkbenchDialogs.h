@@ -17,6 +17,8 @@ class WorkbenchDialogs : public qvcmd::DialogService {
 public:
     // The caption a box of this icon carries.
     static QString CaptionFor(qvcmd::MessageIcon icon);
+    // The caption the box shows: its own, else that of its icon.
+    static QString CaptionOf(const qvcmd::Message& message);
 
     // The document file dialogs: filters of command, G-code, text, ini and all files, the
     // given filter chosen (1 for the first), default extension "cmd", starting in ".".
@@ -28,5 +30,9 @@ public:
     qvcmd::MessageAnswer Show(qvcmd::MessageIcon icon, const QString& text,
                               qvcmd::MessageButtons buttons = qvcmd::MessageButtons::Ok) {
         return ShowMessage({icon, buttons, text.toStdString()});
+    }
+    // A box with a caption of its own and an OK button.
+    void ShowCaptioned(qvcmd::MessageIcon icon, const QString& caption, const QString& text) {
+        ShowMessage({icon, qvcmd::MessageButtons::Ok, text.toStdString(), caption.toStdString()});
     }
 };

@@ -596,16 +596,26 @@
         <translation>参数已经写入XYTable.ini</translation>
     </message>
     <message>
+        <source>Parameters are sent OK, the XYTable control dialog needs reopen</source>
+        <translation>所有参数成功发送，需要重新打开XY平台控制窗口</translation>
+    </message>
+</context>
+<context>
+    <name>TTableForm</name>
+    <message>
+        <source>QV720 Card Parameter Setting</source>
+        <translation>控制卡参数设置</translation>
+    </message>
+</context>
+<context>
+    <name>TableTexts</name>
+    <message>
         <source>QV device open failed!</source>
         <translation>QV设备打开失败，请确认驱动程序和设备都已正确安装！</translation>
     </message>
     <message>
         <source>QV command executing error!</source>
         <translation>QV指令执行错误！</translation>
-    </message>
-    <message>
-        <source>Parameters are sent OK, the XYTable control dialog needs reopen</source>
-        <translation>所有参数成功发送，需要重新打开XY平台控制窗口</translation>
     </message>
 </context>
 <context>

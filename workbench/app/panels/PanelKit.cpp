@@ -7,6 +7,8 @@
 
 #include <QLineEdit>
 
+#include <cmath>
+
 using qvcmd::MessageIcon;
 
 namespace {
@@ -30,10 +32,14 @@ bool PanelKit::ReadEdit(QLineEdit* edit, T& value, Convert convert) {
         value = convert(edit->text().toStdString());
         return true;
     } catch (const cmdline::ConversionError&) {
-        dialogs_.Show(MessageIcon::None, tr("Please input correct number"));
-        edit->setFocus();
+        RefuseNumber(edit);
         return false;
     }
+}
+
+void PanelKit::RefuseNumber(QLineEdit* edit) {
+    dialogs_.Show(MessageIcon::None, tr("Please input correct number"));
+    edit->setFocus();
 }
 
 bool PanelKit::ReadEditInt(QLineEdit* edit, int32_t& value) {
@@ -42,6 +48,17 @@ bool PanelKit::ReadEditInt(QLineEdit* edit, int32_t& value) {
 
 bool PanelKit::ReadEditFloat(QLineEdit* edit, double& value) {
     return ReadEdit(edit, value, [](const std::string& text) { return cmdline::ConvertReal(text); });
+}
+
+bool PanelKit::ReadEditPositive(QLineEdit* edit, double& value) {
+    double read = 0;
+    if (!ReadEditFloat(edit, read)) return false;
+    if (!(std::isfinite(read) && read > 0)) {
+        RefuseNumber(edit);
+        return false;
+    }
+    value = read;
+    return true;
 }
 
 bool PanelKit::CheckIntRange(int32_t low, int32_t high, int32_t value) {

@@ -22,6 +22,8 @@ public:
     // and the value unchanged.
     bool ReadEditInt(QLineEdit* edit, int32_t& value);
     bool ReadEditFloat(QLineEdit* edit, double& value);
+    // A real greater than 0 (a length, a speed): anything else is no correct number.
+    bool ReadEditPositive(QLineEdit* edit, double& value);
     // low <= value <= high, else a message naming the bounds.
     bool CheckIntRange(int32_t low, int32_t high, int32_t value);
     bool CheckFloatRange(double low, double high, double value);
@@ -45,6 +47,8 @@ public:
 private:
     template <typename T, typename Convert>
     bool ReadEdit(QLineEdit* edit, T& value, Convert convert);
+    // The message of a field that is no correct number; the focus back to the field.
+    void RefuseNumber(QLineEdit* edit);
     void Log(int16_t result, const char* name, const QStringList& args, const QString& readValue = {});
 
     WorkbenchDialogs& dialogs_;

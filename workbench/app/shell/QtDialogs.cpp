@@ -20,11 +20,15 @@ QString WorkbenchDialogs::CaptionFor(MessageIcon icon) {
     return QStringLiteral("QVCmd");
 }
 
+QString WorkbenchDialogs::CaptionOf(const qvcmd::Message& message) {
+    return message.caption.empty() ? CaptionFor(message.icon) : QString::fromStdString(message.caption);
+}
+
 MessageAnswer QtDialogs::ShowMessage(const qvcmd::Message& message) {
     static constexpr QMessageBox::Icon kIcons[] = {QMessageBox::NoIcon, QMessageBox::Information,
                                                    QMessageBox::Warning, QMessageBox::Critical,
                                                    QMessageBox::Question};
-    QMessageBox box(kIcons[int(message.icon)], CaptionFor(message.icon), QString::fromStdString(message.text),
+    QMessageBox box(kIcons[int(message.icon)], CaptionOf(message), QString::fromStdString(message.text),
                     QMessageBox::NoButton, QApplication::activeWindow());
     if (message.buttons == MessageButtons::YesNoCancel) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);

@@ -266,6 +266,18 @@ void TMainForm::ConnectForms() {
     const std::pair<QAction*, PanelForm*> panels[] = {
         {Tb_Base, forms_.BaseForm}, {Tb_Option, forms_.OptionForm}, {Tb_StageControl, forms_.TableForm}};
     for (const auto& [item, panel] : panels) ReleaseItemOnClose(item, panel);
+    TableHost table;
+    table.statusDisplay = StatusFrm1_;
+    table.setPanelsEnabled = [this](bool enabled) {
+        // The control panels of the moment: a reset of the base panel creates them anew.
+        for (QWidget* panel : std::initializer_list<QWidget*>{forms_.AxisForm, forms_.CordForm, forms_.IoForm,
+                                                              forms_.OptionForm, forms_.BaseForm})
+            if (panel) panel->setEnabled(enabled);
+    };
+    table.applyCardTypeLayout = [this](uint8_t cardType) { ApplyCardTypeLayout(cardType); };
+    table.selectLanguage = [this](int compilerSelect) { forms_.OptionForm->SetLanguageChoice(compilerSelect); };
+    table.repaintMain = [this] { repaint(); };
+    forms_.TableForm->Connect(std::move(table));
 }
 
 void TMainForm::ConnectControlPanels() {
@@ -295,8 +307,10 @@ void TMainForm::ShowCaret(TMDIChild* child) {
     StatusBar1_->SetText(MainStatusBar::ColumnPanel, QStringLiteral("Column: %1").arg(cursor.positionInBlock()));
 }
 
-void TMainForm::ApplyCardTypeLayout() {
-    if (app_.wb.Card().CardType == qvcmd::kServoCardType) {
+void TMainForm::ApplyCardTypeLayout() { ApplyCardTypeLayout(app_.wb.Card().CardType); }
+
+void TMainForm::ApplyCardTypeLayout(uint8_t cardType) {
+    if (cardType == qvcmd::kServoCardType) {
         forms_.BaseForm->ShowServoCardControls();
         StatusFrm1_->ShowServoCardControls();
         if (forms_.AxisForm) forms_.AxisForm->ShowServoCardControls();

@@ -40,8 +40,9 @@ public:
     // The show sequence: opens the card of the current record, sets it up, warns of alarms
     // and starts the start-up step; a card that does not open ends the program.
     void FormShow();
-    // The card-type layout of the panels, by the current record's card type.
+    // The card-type layout of the panels, by the current record's card type or by the given one.
     void ApplyCardTypeLayout();
+    void ApplyCardTypeLayout(uint8_t cardType);
 
 signals:
     // The main window has closed and the card is reset and closed: the program ends.

@@ -2,6 +2,8 @@
 // whole configuration of the XY table sent to it, stopping at the first refused call.
 #include "UnitIni.h"
 
+#include "TableCardSetup.h"
+#include "TableTexts.h"
 #include "UnitTable.h"
 #include "common/CardSetup.h"
 #include "common/Forms.h"
@@ -15,28 +17,9 @@
 #include <QComboBox>
 #include <QLineEdit>
 
-#include <array>
-
 namespace {
 
-constexpr uint32_t kReopenPauseMs = 200;
-constexpr uint32_t kAxisOnPauseMs = 20;
-constexpr uint32_t kAxisPauseMs = 2;
-
 constexpr bool Ok(CmdResult result) { return result == 0; }
-
-// Each chain stops at the first call the card refuses.
-bool SendServoAxis(int16_t axis, const qvcmd::TableAxisSettings& a) {
-    return Ok(QV_Axis(axis)) && Ok(QV_SetIntrMsk(0)) && Ok(QV_SetKp(a.Kp)) && Ok(QV_SetKi(a.Ki)) &&
-           Ok(QV_SetKd(a.Kd)) && Ok(QV_SetKvff(a.SpeedFeedforward)) && Ok(QV_SetKaff(a.AccelerationFeedforward)) &&
-           Ok(QV_SetILmt(uint16_t(a.IntegralLimit))) && Ok(QV_SetMtrLmt(uint16_t(a.MotorLimit))) &&
-           Ok(QV_SetMtrBias(int16_t(a.MotorBias))) && Ok(QV_SetPosErr(uint16_t(a.PositionErrorLimit))) &&
-           Ok(QV_SetAccLmt(a.AccelerationLimit)) && Ok(QV_Update());
-}
-
-bool SendStepperAxis(int16_t axis, const qvcmd::TableAxisSettings& a) {
-    return Ok(QV_Axis(axis)) && Ok(QV_SetIntrMsk(0)) && Ok(QV_SetAccLmt(a.AccelerationLimit));
-}
 
 // Drive on, position zeroed and status cleared, with the pauses the card needs.
 bool StartAxis() {
@@ -46,8 +29,6 @@ bool StartAxis() {
     w32::Sleep(kAxisPauseMs);
     return true;
 }
-
-bool MapAxis(int16_t axis, std::array<double, 5> map) { return Ok(QV_MapAxis(axis, map.data())); }
 
 } // namespace
 
@@ -60,7 +41,7 @@ void TIniForm::Bt_SetParaClick() {
     const CmdResult opened = QV_Open(address, irq);
     const CmdResult reset = QV_Reset();
     if (opened != 0 || reset != 0) {
-        app_.dialogs.Show(qvcmd::MessageIcon::None, tr("QV device open failed!"));
+        app_.dialogs.Show(qvcmd::MessageIcon::None, TableTexts::OpenFailed());
         return;
     }
     qvcmd::CardSettings& card = app_.wb.Card();
@@ -81,12 +62,10 @@ void TIniForm::Bt_SetParaClick() {
             const qvcmd::TableAxisSettings& a = t.Axis[size_t(axis - 1)];
             if (!(servo ? SendServoAxis(axis, a) : SendStepperAxis(axis, a)) || !StartAxis()) return false;
         }
-        // The offsets the library rounds and writes back are not kept.
-        return MapAxis(1, {t.Map[0], 0, 0, 0, t.Axis[0].Equivalent}) &&
-               MapAxis(2, {0, t.Map[1], 0, 0, t.Axis[1].Equivalent});
+        return MapTableAxis(1, t) && MapTableAxis(2, t);
     };
     if (!sent()) {
-        app_.dialogs.Show(qvcmd::MessageIcon::None, tr("QV command executing error!"));
+        app_.dialogs.Show(qvcmd::MessageIcon::None, TableTexts::CommandError());
         return;
     }
     app_.dialogs.Show(qvcmd::MessageIcon::None, tr("Parameters are sent OK, the XYTable control dialog needs reopen"));

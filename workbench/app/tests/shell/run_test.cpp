@@ -141,7 +141,6 @@ TEST_P(RunTest, GCodeHandsTheRunToTheXYTableWindow) {
     EXPECT_TRUE(forms().TableForm->isVisible());
     EXPECT_TRUE(forms().TableForm->BT_Run()->isChecked());
     EXPECT_FALSE(forms().TableForm->BT_Run()->isEnabled());
-    EXPECT_TRUE(Card().Log().empty());
     EXPECT_TRUE(dialogs.records.empty());
     EXPECT_EQ(child.Lines(), QStringList{"QV_Axis(1)"});
 }

@@ -97,4 +97,24 @@ TEST_F(SmokeTest, ComesUpAgainstTheSimulatedCardAndClosesCleanlyOnSigterm) {
         EXPECT_NE(ini.find(key), std::string::npos) << key;
 }
 
+TEST_F(SmokeTest, ClosesCleanlyOnSigtermWithTheXYTableWindowOpen) {
+    std::ofstream(dir / "QVCmd.ini") << "[START OPTION]\nDlgStart=4\n";
+    const pid_t pid = Launch();
+    ASSERT_GT(pid, 0);
+    // Open: the table's axes mapped by the window's set-up.
+    const bool open = WaitFor([&] { return Count(ReadAll(dir / "sim.log"), "code=0x0080") >= 2; }, 60s);
+    EXPECT_TRUE(open);
+    kill(pid, SIGTERM);
+    int status = 0;
+    const bool ended = WaitFor([&] { return waitpid(pid, &status, WNOHANG) == pid; }, 60s);
+    if (!ended) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+    }
+    ASSERT_TRUE(ended);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_NE(ReadAll(dir / "QVCmd.ini").find("DlgStart=4"), std::string::npos);
+}
+
 } // namespace

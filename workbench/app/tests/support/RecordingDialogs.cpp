@@ -5,7 +5,8 @@
 using qvcmd::MessageAnswer;
 
 MessageAnswer RecordingDialogs::ShowMessage(const qvcmd::Message& message) {
-    records.push_back({DialogRecord::Box, message.icon, CaptionFor(message.icon), QString::fromStdString(message.text)});
+    records.push_back({DialogRecord::Box, message.icon, CaptionOf(message), QString::fromStdString(message.text)});
+    if (onBox) onBox(records.back());
     if (message.buttons == qvcmd::MessageButtons::Ok) return MessageAnswer::Ok;
     if (answers.empty()) return MessageAnswer::Cancel;
     const MessageAnswer answer = answers.front();

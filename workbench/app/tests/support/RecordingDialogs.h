@@ -35,4 +35,5 @@ public:
     std::deque<qvcmd::MessageAnswer> answers;         // for questions
     std::deque<QString> fileAnswers;                  // for file dialogs; a null text cancels
     std::function<void(QDialog&)> onModal;            // what "the user" does in a modal window
+    std::function<void(const DialogRecord&)> onBox;   // what happens while a box is shown
 };

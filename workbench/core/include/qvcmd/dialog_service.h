@@ -13,6 +13,7 @@ struct Message {
     MessageIcon icon = MessageIcon::None;
     MessageButtons buttons = MessageButtons::Ok;
     std::string text;
+    std::string caption;  // empty: the usual caption of the icon
 };
 
 class DialogService {
