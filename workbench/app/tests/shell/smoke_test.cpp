@@ -71,6 +71,20 @@ protected:
         return pid;
     }
 
+    // Sends SIGTERM and expects the program to end by itself with status 0.
+    static void ExpectCleanEndOnSigterm(pid_t pid) {
+        kill(pid, SIGTERM);
+        int status = 0;
+        const bool ended = WaitFor([&] { return waitpid(pid, &status, WNOHANG) == pid; }, 60s);
+        if (!ended) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+        }
+        ASSERT_TRUE(ended);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+    }
+
     fs::path dir;
 };
 
@@ -81,16 +95,7 @@ TEST_F(SmokeTest, ComesUpAgainstTheSimulatedCardAndClosesCleanlyOnSigterm) {
     const bool up = WaitFor([&] { return Count(ReadAll(dir / "sim.log"), "code=0x00c5") >= 4; }, 60s);
     EXPECT_TRUE(up);
     const size_t resetsBefore = Count(ReadAll(dir / "sim.log"), "code=0x0001");
-    kill(pid, SIGTERM);
-    int status = 0;
-    const bool ended = WaitFor([&] { return waitpid(pid, &status, WNOHANG) == pid; }, 60s);
-    if (!ended) {
-        kill(pid, SIGKILL);
-        waitpid(pid, &status, 0);
-    }
-    ASSERT_TRUE(ended);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    ASSERT_NO_FATAL_FAILURE(ExpectCleanEndOnSigterm(pid));
     EXPECT_GT(Count(ReadAll(dir / "sim.log"), "code=0x0001"), resetsBefore) << "the card was reset at the end";
     const std::string ini = ReadAll(dir / "QVCmd.ini");
     for (const char* key : {"[START OPTION]", "DlgStart=0", "NewDocument=0", "Compiler select=1"})
@@ -104,16 +109,7 @@ TEST_F(SmokeTest, ClosesCleanlyOnSigtermWithTheXYTableWindowOpen) {
     // Open: the table's axes mapped by the window's set-up.
     const bool open = WaitFor([&] { return Count(ReadAll(dir / "sim.log"), "code=0x0080") >= 2; }, 60s);
     EXPECT_TRUE(open);
-    kill(pid, SIGTERM);
-    int status = 0;
-    const bool ended = WaitFor([&] { return waitpid(pid, &status, WNOHANG) == pid; }, 60s);
-    if (!ended) {
-        kill(pid, SIGKILL);
-        waitpid(pid, &status, 0);
-    }
-    ASSERT_TRUE(ended);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    ASSERT_NO_FATAL_FAILURE(ExpectCleanEndOnSigterm(pid));
     EXPECT_NE(ReadAll(dir / "QVCmd.ini").find("DlgStart=4"), std::string::npos);
 }
 
