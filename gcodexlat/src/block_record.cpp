@@ -33,14 +33,14 @@ U loadLittle(const unsigned char* in) {
     return v;
 }
 
-constexpr std::size_t kLineOffset = 8;
-constexpr std::size_t kCodeOffset = 12;
-constexpr std::size_t kPadOffset = 14;
-constexpr std::size_t kValueOffset = 16;
+using detail::kCodeOffset;
+using detail::kLineOffset;
+using detail::kPadOffset;
+using detail::kValueOffset;
 
 }  // namespace
 
-void encodeRecord(const CBlockRecord& record, unsigned char* out) {
+void detail::encodeRecordByteWise(const CBlockRecord& record, unsigned char* out) {
     storeLittle<uint64_t>(out, 0);
     storeLittle(out + kLineOffset, static_cast<uint32_t>(record.line));
     storeLittle(out + kCodeOffset, static_cast<uint16_t>(record.code));

@@ -66,10 +66,24 @@ void IstreamSource::markState(std::ios_base::iostate state) {
     }
 }
 
-LineReader::LineReader(ByteSource& source, std::size_t chunk)
-    : source_(&source), storage_((chunk == 0 ? 1 : chunk) + kLinePadding), data_(storage_.data()) {}
+LineReader::LineReader(ByteSource& source, std::size_t firstRead, std::size_t largestRead)
+    : source_(&source), largestRead_(std::max<std::size_t>(largestRead, 1)) {
+    resize(std::min(std::max<std::size_t>(firstRead, 1), largestRead_));
+}
 
 LineReader::LineReader(std::string_view text) : data_(text.data()), end_(text.size()), atEnd_(true) {}
+
+void LineReader::resize(std::size_t capacity) {
+    auto larger = std::make_unique_for_overwrite<char[]>(capacity + kLinePadding);
+    if (end_ > begin_) std::memcpy(larger.get(), storage_.get() + begin_, end_ - begin_);
+    end_ -= begin_;
+    scan_ -= begin_;
+    begin_ = 0;
+    storage_ = std::move(larger);
+    capacity_ = capacity;
+    data_ = storage_.get();
+    std::memset(storage_.get() + end_, ' ', kLinePadding);  // see the padding in the header
+}
 
 LineReader::Status LineReader::next(std::string_view& line) {
     for (;;) {
@@ -100,14 +114,7 @@ LineReader::Status LineReader::next(std::string_view& line) {
             begin_ = end_;
             return Status::kLine;
         }
-        if (begin_ > 0) {
-            std::memmove(storage_.data(), storage_.data() + begin_, end_ - begin_);
-            end_ -= begin_;
-            scan_ -= begin_;
-            begin_ = 0;
-        }
-        const std::size_t capacity = storage_.size() - kLinePadding;
-        if (end_ == capacity && capacity >= kMaxLineBytes) {
+        if (end_ == capacity_ && begin_ == 0 && capacity_ >= kMaxLineBytes) {
             // An over-long line: its first part is the line, the rest is passed over.
             storage_[end_] = '\n';
             line = std::string_view(data_, kMaxLineBytes);
@@ -115,14 +122,23 @@ LineReader::Status LineReader::next(std::string_view& line) {
             skipping_ = true;
             return Status::kLine;
         }
-        if (end_ == capacity) {
-            storage_.resize(std::min(capacity * 2, kMaxLineBytes) + kLinePadding);  // a line longer than the buffer
-            data_ = storage_.data();
+        if (end_ == capacity_ && begin_ == 0) {
+            resize(std::min(capacity_ * 2, kMaxLineBytes));  // a line longer than the buffer
+        } else if (lastReadFilled_ && capacity_ < largestRead_) {
+            resize(std::min(capacity_ * 2, largestRead_));  // a source with more to give
+        } else if (begin_ > 0) {
+            std::memmove(storage_.get(), storage_.get() + begin_, end_ - begin_);
+            end_ -= begin_;
+            scan_ -= begin_;
+            begin_ = 0;
         }
-        const std::ptrdiff_t got = source_->read(storage_.data() + end_, storage_.size() - kLinePadding - end_);
+        const std::size_t wanted = capacity_ - end_;
+        const std::ptrdiff_t got = source_->read(storage_.get() + end_, wanted);
         if (got < 0) return Status::kError;
         if (got == 0) atEnd_ = true;
+        lastReadFilled_ = static_cast<std::size_t>(got) == wanted;
         end_ += static_cast<std::size_t>(got);
+        std::memset(storage_.get() + end_, ' ', kLinePadding);
     }
 }
 

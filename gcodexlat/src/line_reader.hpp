@@ -3,8 +3,8 @@
 
 #include <cstddef>
 #include <ios>
+#include <memory>
 #include <string_view>
-#include <vector>
 
 namespace pathxlat::detail {
 
@@ -38,23 +38,38 @@ private:
 // Lines end at LF, and a CR right before it belongs to the line end. The last line may lack
 // its line end. A line stays valid until the next call. A line read from a ByteSource keeps
 // at most kMaxLineBytes characters and the rest of it is passed over, so that a file without
-// line feeds (or a device that never ends) cannot grow the buffer until memory runs out. Lines read from a ByteSource are
-// padded: kLinePadding characters after each can be read and the first is a line feed or a
-// blank (the reader owns that buffer and writes them where needed).
+// line feeds (or a device that never ends) cannot grow the buffer until memory runs out. Lines
+// read from a ByteSource are padded: kLinePadding characters after each can be read and the
+// first is a line feed or a blank (the reader owns that buffer and writes them where needed).
+//
+// The buffer costs what the source fills of it: it starts small (a short program needs no
+// more) and doubles while reads fill it, up to the largest read; only a line longer than that
+// grows it further, to kMaxLineBytes. Nothing of it is cleared beyond what is read into it.
 class LineReader {
 public:
     enum class Status { kLine, kEnd, kError };
     static constexpr std::size_t kMaxLineBytes = std::size_t{1} << 20;
+    static constexpr std::size_t kFirstRead = std::size_t{4} << 10;
+    static constexpr std::size_t kLargestRead = std::size_t{64} << 10;
 
-    explicit LineReader(ByteSource& source, std::size_t chunk = std::size_t{1} << 20);
+    explicit LineReader(ByteSource& source) : LineReader(source, kFirstRead, kLargestRead) {}
+    // Reads of `readSize` bytes each (a longer line still grows the buffer).
+    LineReader(ByteSource& source, std::size_t readSize) : LineReader(source, readSize, readSize) {}
     explicit LineReader(std::string_view text);  // lines of text in memory, not copied
 
     Status next(std::string_view& line);
     bool padded() const { return source_ != nullptr; }
 
 private:
+    LineReader(ByteSource& source, std::size_t firstRead, std::size_t largestRead);
+    // Moves the unread bytes into a buffer of `capacity` (plus the padding).
+    void resize(std::size_t capacity);
+
     ByteSource* source_ = nullptr;
-    std::vector<char> storage_;
+    std::unique_ptr<char[]> storage_;
+    std::size_t capacity_ = 0;  // of storage_, without the padding
+    std::size_t largestRead_ = 0;
+    bool lastReadFilled_ = false;
     const char* data_ = nullptr;
     std::size_t begin_ = 0;  // start of the next line
     std::size_t scan_ = 0;   // bytes before this hold no LF of the next line

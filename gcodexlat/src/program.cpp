@@ -11,11 +11,12 @@ namespace detail {
 
 Result runLines(LineReader& lines, RecordSink& sink, const Options& options) {
     Translator translator(options);
+    translator.bind(&sink);
     std::string_view line;
     for (;;) {
         switch (lines.next(line)) {
             case LineReader::Status::kLine:
-                if (!translator.translateWholeLine(line, sink, lines.padded())) return Result::kStopped;
+                if (!translator.translateWholeLine(line, lines.padded())) return Result::kStopped;
                 break;
             case LineReader::Status::kEnd:
                 return Result::kOk;

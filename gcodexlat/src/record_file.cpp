@@ -11,7 +11,10 @@ namespace pathxlat {
 
 namespace {
 
-constexpr std::size_t kBufferedRecords = 16384;
+constexpr std::size_t kFirstBufferedRecords = 64;
+constexpr std::size_t kMostBufferedRecords = 1024;
+// Reading a record file back.
+constexpr std::size_t kReadRecords = 16384;
 
 }  // namespace
 
@@ -24,22 +27,29 @@ bool RecordFileWriter::create(const std::filesystem::path& path) {
     fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     failed_ = fd_ < 0;
     used_ = 0;
-    if (fd_ >= 0 && buffer_.empty()) buffer_.resize(kBufferedRecords * kRecordSize);
+    if (fd_ >= 0) {
+        capacity_ = kFirstBufferedRecords * kRecordSize;
+        buffer_ = std::make_unique_for_overwrite<unsigned char[]>(capacity_);
+    }
     return fd_ >= 0;
 }
 
-bool RecordFileWriter::put(const CBlockRecord& record) {
-    if (failed_ || fd_ < 0) return false;
-    if (used_ == buffer_.size() && !flush()) return false;
-    encodeRecord(record, buffer_.data() + used_);
-    used_ += kRecordSize;
+bool RecordFileWriter::makeRoom() {
+    if (failed_ || fd_ < 0 || !flush()) {
+        capacity_ = 0;
+        return false;
+    }
+    if (capacity_ < kMostBufferedRecords * kRecordSize) {
+        capacity_ *= 2;
+        buffer_ = std::make_unique_for_overwrite<unsigned char[]>(capacity_);
+    }
     return true;
 }
 
 bool RecordFileWriter::flush() {
     std::size_t done = 0;
     while (done < used_) {
-        const ssize_t wrote = ::write(fd_, buffer_.data() + done, used_ - done);
+        const ssize_t wrote = ::write(fd_, buffer_.get() + done, used_ - done);
         if (wrote < 0 && errno == EINTR) continue;
         if (wrote <= 0) {
             failed_ = true;
@@ -56,6 +66,7 @@ bool RecordFileWriter::close() {
     if (!failed_) flush();
     if (::close(fd_) != 0) failed_ = true;
     fd_ = -1;
+    capacity_ = 0;
     return !failed_;
 }
 
@@ -65,7 +76,7 @@ Result readRecordFile(const std::filesystem::path& path, std::vector<CBlockRecor
     if (trailingBytes) *trailingBytes = 0;
     const detail::UniqueFd fd = detail::openForReading(path);
     if (!fd) return Result::kCannotOpen;
-    std::vector<unsigned char> buffer(kBufferedRecords * kRecordSize);
+    std::vector<unsigned char> buffer(kReadRecords * kRecordSize);
     std::size_t held = 0;
     for (;;) {
         const ssize_t got = ::read(fd.get(), buffer.data() + held, buffer.size() - held);

@@ -6,6 +6,7 @@
 
 #include "pathxlat.h"
 #include "pathxlat/arc_centre.hpp"
+#include "pathxlat/record_file.hpp"
 #include "word_reader.hpp"
 
 namespace pathxlat {
@@ -78,7 +79,7 @@ std::size_t realWord(const char* p, std::size_t i, std::size_t n, double& value)
     return detail::readWord<false>(p, i + 1, n, value);
 }
 
-std::size_t intWord(const char* p, std::size_t i, std::size_t n, uint8_t& value) {
+[[gnu::always_inline]] inline std::size_t intWord(const char* p, std::size_t i, std::size_t n, uint8_t& value) {
     return detail::readWord<true>(p, i + 1, n, value);
 }
 
@@ -121,12 +122,19 @@ void Translator::reset() { *this = Translator(options_); }
 bool Translator::translateLine(std::string_view text, RecordSink& sink) {
     if (stopped_) return false;
     if (const auto lf = text.find('\n'); lf != std::string_view::npos) text = text.substr(0, lf);
-    return translateWholeLine(text, sink, false);
+    bind(&sink);
+    const bool more = translateWholeLine(text, false);
+    bind(nullptr);
+    return more;
 }
 
-bool Translator::translateWholeLine(std::string_view text, RecordSink& sink, bool padded) {
+void Translator::bind(RecordSink* sink) {
+    sink_ = sink;
+    file_ = dynamic_cast<RecordFileWriter*>(sink);
+}
+
+bool Translator::translateWholeLine(std::string_view text, bool padded) {
     if (stopped_) return false;
-    sink_ = &sink;
     line_ = static_cast<int32_t>(static_cast<uint32_t>(line_) + 1U);
     motionAllowed_ = true;
     real_[kI] = real_[kJ] = real_[kK] = 0.0;
@@ -141,7 +149,6 @@ bool Translator::translateWholeLine(std::string_view text, RecordSink& sink, boo
         examine(lineText_.data(), n);
     }
     if (!stopped_) finishLine();
-    sink_ = nullptr;
     return !stopped_;
 }
 
@@ -150,28 +157,33 @@ void Translator::examine(const char* p, std::size_t n) {
     static_assert(+kRealX == +kX && +kRealY == +kY && +kRealZ == +kZ && +kRealI == +kI &&
                   +kRealJ == +kJ && +kRealK == +kK && +kRealQ == +kQ && +kRealR == +kR &&
                   +kRealS == +kS && +kRealF == +kF);
+    // The examination ends where motion stops being allowed or the sink stops the translation:
+    // only the words that emit a record or skip the rest of the line can bring either about,
+    // and they say so by returning false.
     std::size_t i = 0;
-    while (i < n && motionAllowed_ && !stopped_) {
-        const auto c = static_cast<unsigned char>(p[i]);
-        if (c == ' ') {  // the usual gap between words, kept off the dispatch below
-            ++i;
-            continue;
-        }
-        const uint8_t action = kActions[c];
+    while (i < n) {
+        const uint8_t action = kActions[static_cast<unsigned char>(p[i])];
         if (action < kRealWords) {
             i = detail::readWord<false>(p, i + 1, n, real_[realTarget_[action]]);
             const auto form = static_cast<ArcForm>(kArcFormOf[action]);
             arcForm_ = form != ArcForm::kNone ? form : arcForm_;
             if (action == kRealF) {
                 command_.value[0] = real_[kF];
-                emitCommand(code::kFeedRate);
+                if (!emitCommand(code::kFeedRate)) return;
             }
+            i += p[i] == ' ';  // the usual gap before the next word, without a round of the loop
             continue;
         }
-        // G and N words begin most lines: tested one by one, they are predicted far better than
-        // through the jump table of a switch.
+        // Blanks, G and N words make up most of a line: tested one by one, they are predicted
+        // far better than through the jump table of a switch.
+        if (action == kPass) {
+            ++i;
+            continue;
+        }
         if (action == kG) {
             i = gWord(p, i, n);
+            if (!motionAllowed_ || stopped_) return;
+            i += p[i] == ' ';
             continue;
         }
         if (action == kSequence) {
@@ -181,29 +193,33 @@ void Translator::examine(const char* p, std::size_t n) {
         }
         switch (action) {
             case kPercent:
+                motionAllowed_ = false;
                 if (!firstPercentSeen_) {
                     firstPercentSeen_ = true;
                     emitCommand(code::kProgramStart);
                 }
-                motionAllowed_ = false;
-                break;
+                return;
             case kSkipRest:
                 motionAllowed_ = false;
-                break;
+                return;
             case kSlash:
-                if (options_.blockDelete) motionAllowed_ = false;
-                else ++i;
+                if (options_.blockDelete) {
+                    motionAllowed_ = false;
+                    return;
+                }
+                ++i;
                 break;
             case kDH:
                 i = intWord(p, i, n, dh_);
                 break;
             case kM:
                 i = mWord(p, i, n);
+                if (stopped_) return;
                 break;
             case kT:
                 i = intWord(p, i, n, t_);
                 break;
-            default:  // kPass
+            default:
                 ++i;
                 break;
         }
@@ -356,6 +372,11 @@ void Translator::finishLine() {
     prevZ_ = real_[kZ];
 }
 
+[[gnu::always_inline]] inline bool Translator::put(const CBlockRecord& record) {
+    if (!(file_ ? file_->put(record) : sink_->put(record))) stopped_ = true;
+    return !stopped_;
+}
+
 void Translator::writeMotion() {
     const double x = real_[kX], y = real_[kY], z = real_[kZ];
     double ci = real_[kI], cj = real_[kJ], ck = real_[kK];
@@ -376,22 +397,24 @@ void Translator::writeMotion() {
     motion_.line = line_;
     motion_.code = motionMode_;
     motion_.value = {x, y, z, ci, cj, ck};
-    if (!sink_->put(motion_)) stopped_ = true;
+    put(motion_);
 }
 
 bool Translator::emitCommand(int16_t recordCode) {
     if (stopped_) return false;
     command_.line = line_;
     command_.code = recordCode;
-    if (!sink_->put(command_)) stopped_ = true;
-    return !stopped_;
+    return put(command_);
 }
 
-bool Translator::emitStep(int16_t recordCode, double toZ) {
+// A drilling step; drill() makes no step after the sink asked to stop.
+[[gnu::always_inline]] inline bool Translator::emitStep(int16_t recordCode, double toZ) {
     command_.value[0] = real_[kX];
     command_.value[1] = real_[kY];
     command_.value[2] = toZ;
-    return emitCommand(recordCode);
+    command_.line = line_;
+    command_.code = recordCode;
+    return put(command_);
 }
 
 void Translator::drill() {

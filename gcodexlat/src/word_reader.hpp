@@ -73,10 +73,15 @@ inline uint64_t load8(const char* q) {
     return w;
 }
 
-inline unsigned leadingDigits(uint64_t w) {
+// Non-zero in the bytes of w that are not digits; exact up to the first such byte (a carry out
+// of a non-digit byte can only disturb the bytes after it).
+inline uint64_t nonDigits(uint64_t w) {
     const uint64_t high = 0xF0 * kOnes;
-    // A carry out of a non-digit byte can only disturb the bytes after it.
-    const uint64_t notDigit = ((w & high) ^ (0x30 * kOnes)) | (((w + 0x06 * kOnes) & high) ^ (0x30 * kOnes));
+    return ((w & high) ^ (0x30 * kOnes)) | (((w + 0x06 * kOnes) & high) ^ (0x30 * kOnes));
+}
+
+inline unsigned leadingDigits(uint64_t w) {
+    const uint64_t notDigit = nonDigits(w);
     return notDigit == 0 ? 8 : static_cast<unsigned>(std::countr_zero(notDigit)) / 8;
 }
 
@@ -94,6 +99,37 @@ inline uint64_t digitsValue(uint64_t w, unsigned k) {
 inline unsigned char byteAt(uint64_t w, unsigned k) { return static_cast<unsigned char>(w >> (8 * k)); }
 
 inline constexpr uint64_t kPowers[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+
+// The usual word, [-]digits[.digits] of at most seven characters after the sign, from one
+// load: the point is taken out of the eight characters, so that one conversion reads the
+// digits on both sides of it. Returns the index of the character that ended the word, or
+// kNoShortcut when the word has another shape.
+[[gnu::always_inline]] inline std::size_t readShortReal(const char* p, std::size_t i, double& value) {
+    const char* q = p + i;
+    const bool negative = *q == '-';
+    q += negative;
+    const uint64_t w = load8(q);
+    uint64_t notDigit = nonDigits(w);
+    if (notDigit == 0) return kNoShortcut;
+    const unsigned whole = static_cast<unsigned>(std::countr_zero(notDigit)) / 8;
+    unsigned end = whole;
+    uint64_t packed = w;
+    if (byteAt(w, whole) == '.') {
+        // A point carries nothing into the next byte, so notDigit is exact up to the next
+        // non-digit after it too.
+        const uint64_t before = (uint64_t{1} << (8 * whole)) - 1;
+        notDigit &= ~(before << 8 | 0xFF);
+        if (notDigit == 0) return kNoShortcut;  // the word may go on past the eight characters
+        end = static_cast<unsigned>(std::countr_zero(notDigit)) / 8;
+        packed = (w & before) | ((w >> 8) & ~before);
+    }
+    const unsigned digits = end - (end != whole);
+    if (digits == 0 || !kEndsWord[byteAt(w, end)]) return kNoShortcut;
+    // At most seven digits: the division of two exact values rounds as a full conversion does.
+    const double v = static_cast<double>(digitsValue(packed, digits)) / kPowersOf10[digits - whole];
+    value = std::bit_cast<double>(std::bit_cast<uint64_t>(v) ^ (uint64_t{negative} << 63));
+    return static_cast<std::size_t>(q - p) + end;
+}
 
 // [-]digits[.digits], at most 7 digits on either side. Returns the index of the character
 // that ended the word, or kNoShortcut when the word has another shape.
@@ -122,6 +158,7 @@ inline std::size_t readReal(const char* p, std::size_t i, double& value) {
     value = std::bit_cast<double>(std::bit_cast<uint64_t>(v) ^ (uint64_t{negative} << 63));
     return static_cast<std::size_t>(q - p);
 }
+
 
 // 1 to 7 digits.
 template <typename T>
@@ -188,16 +225,25 @@ template <bool Integer, typename T>
     return i;
 }
 
+// A real word that readShortReal does not take.
+[[gnu::noinline]] inline std::size_t readLongReal(const char* p, std::size_t i, std::size_t n, double& value) {
+    const std::size_t shortcut = swar::readReal(p, i, value);
+    return shortcut != swar::kNoShortcut ? shortcut : readWordSlowly<false>(p, i, n, value);
+}
+
 // i is the index just after the word's letter; p[n] ends a word and kLinePadding characters
 // after the line can be read. Returns the index of the character that ended the word (n at
 // the line end).
 template <bool Integer, typename T>
 [[gnu::always_inline]] inline std::size_t readWord(const char* p, std::size_t i, std::size_t n, T& value) {
     while (i < n && p[i] == ' ') ++i;
-    std::size_t shortcut;
-    if constexpr (Integer) shortcut = swar::readInteger(p, i, value);
-    else shortcut = swar::readReal(p, i, value);
-    return shortcut != swar::kNoShortcut ? shortcut : readWordSlowly<Integer>(p, i, n, value);
+    if constexpr (Integer) {
+        const std::size_t shortcut = swar::readInteger(p, i, value);
+        return shortcut != swar::kNoShortcut ? shortcut : readWordSlowly<true>(p, i, n, value);
+    } else {
+        const std::size_t shortcut = swar::readShortReal(p, i, value);
+        return shortcut != swar::kNoShortcut ? shortcut : readLongReal(p, i, n, value);
+    }
 }
 
 }  // namespace pathxlat::detail

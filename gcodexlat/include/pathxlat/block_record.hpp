@@ -2,8 +2,11 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <limits>
 
 namespace pathxlat {
 
@@ -52,8 +55,36 @@ bool operator==(const CBlockRecord& a, const CBlockRecord& b);
 //   0..7 reserved (0)   8..11 line   12..13 code   14..15 zero   16..63 Value1..Value6
 inline constexpr std::size_t kRecordSize = 64;
 using RecordBytes = std::array<unsigned char, kRecordSize>;
+namespace detail {
+inline constexpr std::size_t kLineOffset = 8;
+inline constexpr std::size_t kCodeOffset = 12;
+inline constexpr std::size_t kPadOffset = 14;
+inline constexpr std::size_t kValueOffset = 16;
+void encodeRecordByteWise(const CBlockRecord& record, unsigned char* out);
+}  // namespace detail
 
-void encodeRecord(const CBlockRecord& record, unsigned char* out);  // writes kRecordSize bytes
+// Writes kRecordSize bytes. Every record of a file passes here, so on a little-endian host it
+// is three stores.
+inline void encodeRecord(const CBlockRecord& record, unsigned char* out) {
+    if constexpr (std::endian::native == std::endian::little) {
+        static_assert(sizeof(double) == 8 && std::numeric_limits<double>::is_iec559);
+        const uint64_t reserved = 0;
+        const uint64_t lineAndCode =
+            uint64_t{static_cast<uint32_t>(record.line)} | uint64_t{static_cast<uint16_t>(record.code)} << 32;
+        std::memcpy(out, &reserved, 8);
+        std::memcpy(out + detail::kLineOffset, &lineAndCode, 8);  // the zero pad with them
+        // Value by value: the record was mostly just written field by field, and a wider load
+        // over two such stores would wait for them to reach the cache.
+#pragma GCC unroll 6
+        for (std::size_t i = 0; i < record.value.size(); ++i) {
+            uint64_t value;
+            std::memcpy(&value, &record.value[i], 8);
+            std::memcpy(out + detail::kValueOffset + 8 * i, &value, 8);
+        }
+    } else {
+        detail::encodeRecordByteWise(record, out);
+    }
+}
 RecordBytes encodeRecord(const CBlockRecord& record);
 CBlockRecord decodeRecord(const unsigned char* in);  // reads kRecordSize bytes
 

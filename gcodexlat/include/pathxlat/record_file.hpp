@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <memory>
 #include <vector>
 
 #include "pathxlat/block_record.hpp"
@@ -11,6 +12,8 @@
 namespace pathxlat {
 
 // Writes records to a file descriptor it owns. put() returns false once a write has failed.
+// Its buffer starts small and doubles with every write up to its largest size, so that a short
+// program costs one small buffer and a long one few writes.
 class RecordFileWriter final : public RecordSink {
 public:
     RecordFileWriter() = default;
@@ -20,18 +23,26 @@ public:
 
     // Creates the file, or empties it. False when it cannot be created.
     bool create(const std::filesystem::path& path);
-    bool put(const CBlockRecord& record) override;
+    bool put(const CBlockRecord& record) override {
+        if (used_ == capacity_ && !makeRoom()) return false;
+        encodeRecord(record, buffer_.get() + used_);
+        used_ += kRecordSize;
+        return true;
+    }
     // Writes what is buffered and closes; false when any write or the close failed.
     bool close();
     bool failed() const { return failed_; }
 
 private:
     bool flush();
+    // Writes the full buffer and grows it; false once writing is over (failed or closed).
+    bool makeRoom();
 
     int fd_ = -1;
     bool failed_ = false;
     std::size_t used_ = 0;
-    std::vector<unsigned char> buffer_;
+    std::size_t capacity_ = 0;  // 0 while nothing can be written: put() asks makeRoom() first
+    std::unique_ptr<unsigned char[]> buffer_;
 };
 
 // Reads every whole record of a file. trailingBytes (if given) receives the length of an

@@ -18,6 +18,7 @@ namespace pathxlat {
 
 struct Options;
 class RecordSink;
+class RecordFileWriter;
 enum class Result : int32_t;
 namespace detail {
 class LineReader;
@@ -96,14 +97,17 @@ private:
     // Real words by index; a Z word goes to the hole bottom while a drilling cycle is on.
     enum Real : uint8_t { kX, kY, kZ, kI, kJ, kK, kQ, kR, kS, kF, kHoleBottom, kRealCount };
 
+    // The sink of the lines that follow; a record file is written to without a virtual call.
+    void bind(RecordSink* sink);
     // padded: kLinePadding readable characters follow the text, the first ending a word.
-    bool translateWholeLine(std::string_view text, RecordSink& sink, bool padded);
+    bool translateWholeLine(std::string_view text, bool padded);
     void examine(const char* p, std::size_t n);
     std::size_t gWord(const char* p, std::size_t i, std::size_t n);
     std::size_t mWord(const char* p, std::size_t i, std::size_t n);
     void finishLine();
     void writeMotion();
     void drill();
+    bool put(const CBlockRecord& record);
     bool emitCommand(int16_t recordCode);
     bool emitStep(int16_t recordCode, double toZ);
 
@@ -133,6 +137,7 @@ private:
     int16_t pendingCompensation_ = 0;
     bool stopped_ = false;
     RecordSink* sink_ = nullptr;
+    RecordFileWriter* file_ = nullptr;  // sink_, when it is a record file
     CBlockRecord motion_;   // current X Y Z I J K
     CBlockRecord command_;  // reused: fields a record does not set keep the previous values
 };
