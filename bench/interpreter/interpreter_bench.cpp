@@ -1,16 +1,17 @@
-// Runs a 100,000-line command file of mixed commands through ExecCommandLine with the
-// dry-run flag set (the card is not consulted), and through a bare dispatcher that splits the
-// line at the parentheses and commas, looks the name up in a hash map and converts the
-// numbers, calling nothing. Prints both rates and their ratio; best of several rounds. The
-// library's own share (the same calls with their arguments converted beforehand) is printed
-// too, since the interpreter cannot be faster than the calls it makes.
+// The workbench's interpreter on a dry-run card (the library converts and checks every call
+// but sends nothing), against a bare dispatcher in paired rounds: a 100,000-line command file
+// of mixed commands through ExecCommandLine, and through a dispatcher that splits the line at
+// the parentheses and commas, looks the name up in a hash map, converts the numbers with
+// std::from_chars and makes one indirect call. The library's own share (the same calls with
+// their arguments converted beforehand) is measured against the same floor, since the
+// interpreter cannot be faster than the calls it makes.
 #include "QVDll.h"
 #include "cmdline/command_spec.h"
+#include "paired.h"
 #include "qvcmd/interpreter.h"
 #include "sim/machine.h"
 
 #include <charconv>
-#include <chrono>
 #include <cstdio>
 #include <random>
 #include <string>
@@ -21,7 +22,6 @@
 namespace {
 
 constexpr int kLines = 100000;
-constexpr int kRounds = 7;
 
 // A command file as the panels record them: settings, segments, reads, a few comments.
 std::vector<std::string> MakeCommandFile() {
@@ -60,7 +60,10 @@ class Baseline {
 public:
     Baseline() {
         int id = 0;
-        for (const cmdline::CommandSpec& spec : qvcmd::WorkbenchCommands()) names_.emplace(spec.name, id++);
+        for (const cmdline::CommandSpec& spec : qvcmd::WorkbenchCommands()) {
+            names_.emplace(spec.name, id++);
+            calls_.push_back(&Nothing);
+        }
     }
     double Run(std::string_view line) const {
         if (line.empty() || line.front() == ';') return 0;
@@ -68,7 +71,7 @@ public:
         if (open == std::string_view::npos || close == std::string_view::npos) return 0;
         auto it = names_.find(line.substr(0, open));
         if (it == names_.end()) return 0;
-        double sum = it->second;
+        double sum = calls_[size_t(it->second)](it->second);
         std::string_view args = line.substr(open + 1, close - open - 1);
         while (!args.empty()) {
             size_t comma = args.find(',');
@@ -83,24 +86,15 @@ public:
     }
 
 private:
+    static double Nothing(int id) { return id; }
     std::unordered_map<std::string_view, int> names_;
+    std::vector<double (*)(int)> calls_;  // one per name, as a command table has
 };
-
-template <typename F>
-double BestSeconds(F&& pass) {
-    double best = 1e30;
-    for (int round = 0; round < kRounds; ++round) {
-        auto start = std::chrono::steady_clock::now();
-        pass();
-        double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (seconds < best) best = seconds;
-    }
-    return best;
-}
 
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    const bench::Options options = bench::ParseOptions(argc, argv);
     sim::Machine::Instance().Reconfigure("pci:0");
     if (QV_Open(0xFFFF, 0) != 0) {
         std::fprintf(stderr, "the simulated card did not open\n");
@@ -109,12 +103,11 @@ int main() {
     ChangeFlag(1);
 
     const std::vector<std::string> lines = MakeCommandFile();
-    for (const std::string& line : lines) qvcmd::ExecCommandLine(line);  // every line is valid: no throw
-
     long failures = 0;
-    double interpreter = BestSeconds([&] {
-        for (const std::string& line : lines) failures += qvcmd::ExecCommandLine(line) != 0;
-    });
+    auto interpreter = [&](std::size_t n) {
+        for (std::size_t k = 0; k < n; ++k)
+            for (const std::string& line : lines) failures += qvcmd::ExecCommandLine(line) != 0;  // every line is valid: no throw
+    };
     struct Call {
         const cmdline::CommandSpec* spec;
         cmdline::Arguments args;
@@ -127,27 +120,31 @@ int main() {
         Call& call = calls.emplace_back(Call{index.Find(parsed.name), {}});
         cmdline::ConvertArguments(*call.spec, parsed, call.args);
     }
-    double library = BestSeconds([&] {
-        for (const Call& call : calls) failures += call.spec->invoke(call.args) != 0;
-    });
-
+    auto library = [&](std::size_t n) {
+        for (std::size_t k = 0; k < n; ++k)
+            for (const Call& call : calls) failures += call.spec->invoke(call.args) != 0;
+    };
     Baseline baseline;
     volatile double sink = 0;
-    double bare = BestSeconds([&] {
+    auto bare = [&](std::size_t n) {
         double sum = 0;
-        for (const std::string& line : lines) sum += baseline.Run(line);
+        for (std::size_t k = 0; k < n; ++k)
+            for (const std::string& line : lines) sum += baseline.Run(line);
         sink = sink + sum;
-    });
-
-    auto report = [](const char* what, double seconds) {
-        std::printf("%-28s %8.1f ns/line %10.2f M lines/s\n", what, seconds / kLines * 1e9, kLines / seconds / 1e6);
     };
-    std::printf("%d lines of mixed commands, best of %d rounds\n", kLines, kRounds);
-    report("ExecCommandLine (dry run)", interpreter);
-    report("bare dispatcher", bare);
-    report("library calls alone", library);
-    std::printf("ratio interpreter / bare     %8.2f (target: within 4, at least 10 M lines/s)\n", interpreter / bare);
-    std::printf("ratio without the library     %8.2f\n", (interpreter - library) / bare);
-    std::printf("lines with a non-zero result: %ld\n", failures / kRounds);
+
+    std::printf("bench_interpreter: %d lines of mixed commands, %d paired rounds\n", kLines, options.rounds);
+    const bench::Paired exec = bench::RunPaired(options.rounds, 0.05, bare, interpreter);
+    bench::Heading("ExecCommandLine (dry run) beside the bare dispatcher");
+    bench::PairedRows("bare dispatcher", "ExecCommandLine", exec, 1e9 / kLines, "ns/line");
+    const double linesPerSecond = kLines / exec.Subject().median;
+    std::printf("   ExecCommandLine: %.2f M lines/s (median)\n", linesPerSecond / 1e6);
+    bench::Goal("within 2x of the bare dispatcher", exec.Ratio().median <= 2.0);
+    bench::Goal("at least 12 M lines/s", linesPerSecond >= 12e6);
+
+    const bench::Paired calls1 = bench::RunPaired(options.rounds, 0.05, bare, library);
+    bench::Heading("the library calls alone (arguments converted beforehand) beside the bare dispatcher");
+    bench::PairedRows("bare dispatcher", "library calls", calls1, 1e9 / kLines, "ns/line");
+    std::printf("   lines with a non-zero result: %ld\n", failures);
     return 0;
 }

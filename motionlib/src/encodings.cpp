@@ -1,6 +1,8 @@
 #include "encodings.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace qv {
 
@@ -12,23 +14,29 @@ void IN_ToCardFloat(double x, int32_t* mantissa, int16_t* exponent) {
         *exponent = 0;
         return;
     }
-    double s = x < 0 ? -1.0 : 1.0;
+    const bool negative = x < 0;
     double a = std::fabs(x);
-    int e = 0;
+    int e = 31;
     if (a <= 1e-12) {
         a = 0;
-        e = 31;
     } else {
-        // Halving or doubling into [0.5, 1) is exact in binary, so frexp lands on the very
-        // fraction and exponent the card's own step-by-step conversion reaches.
-        a = std::frexp(a, &e);
+        // Halving or doubling into [0.5, 1) is exact in binary, so this lands on the very
+        // fraction and exponent the card's own step-by-step conversion reaches. Beyond 1e-12
+        // the value is normal: its exponent field says how far, without a library call.
+        constexpr uint64_t kExponentField = uint64_t{0x7FF} << 52;
+        const uint64_t bits = std::bit_cast<uint64_t>(a);
+        e = static_cast<int>((bits & kExponentField) >> 52) - 1022;
+        a = std::bit_cast<double>((bits & ~kExponentField) | uint64_t{1022} << 52);
     }
     double m = 2147483648.0 * a;
-    if (std::trunc(m + 0.5) == 2147483648.0) {
+    // m + 0.5 lies in [0, 2^31 + 1): converting it truncates it exactly.
+    int64_t rounded = static_cast<int64_t>(m + 0.5);
+    if (rounded == int64_t{1} << 31) {
         m *= 0.5;
         ++e;
+        rounded = static_cast<int64_t>(m + 0.5);
     }
-    *mantissa = static_cast<int32_t>(std::trunc((m + 0.5)) * s);
+    *mantissa = static_cast<int32_t>(negative ? -rounded : rounded);
     *exponent = static_cast<int16_t>(e - 31);
 }
 

@@ -1,6 +1,8 @@
 #include "w32/number_text.h"
 
+#include <bit>
 #include <charconv>
+#include <cstring>
 #include <cmath>
 #include <cstdlib>
 
@@ -8,6 +10,115 @@ namespace w32 {
 namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+constexpr double kPowersOf10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                  1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+constexpr uint64_t kOnes = 0x0101010101010101;
+
+// Eight characters from p, the first in the low byte.
+uint64_t Load8(const char* p) {
+    uint64_t w;
+    std::memcpy(&w, p, 8);
+    if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);
+    return w;
+}
+
+// How many of the characters in w are digits before the first one that is not.
+unsigned LeadingDigits(uint64_t w) {
+    const uint64_t high = 0xF0 * kOnes;
+    // A carry out of a non-digit byte can only disturb the bytes after it.
+    const uint64_t notDigit = ((w & high) ^ (0x30 * kOnes)) | (((w + 0x06 * kOnes) & high) ^ (0x30 * kOnes));
+    return notDigit == 0 ? 8 : unsigned(std::countr_zero(notDigit)) / 8;
+}
+
+// The value of the first k (1..8) characters of w, all digits.
+uint64_t DigitsValue(uint64_t w, unsigned k) {
+    w = k == 8 ? w : (w << (8 * (8 - k))) | ((0x30 * kOnes) >> (8 * k));  // leading '0's
+    w -= 0x30 * kOnes;
+    w = (w * 10) + (w >> 8);
+    return (((w & 0x000000FF000000FF) * (100 + (1000000ULL << 32))) +
+            (((w >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32)))) >> 32;
+}
+
+constexpr uint64_t kIntegerPowersOf10[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+
+// The digits of a recorded real, [-]digits.digits with fewer than eight before the point and
+// at most sixteen after it, at least eight characters after the sign: read from three loads,
+// the last one ending with the text. Sets the digits, how many there are and how many follow
+// the point; false (setting nothing) when the text has another shape.
+bool ReadRecordedDigits(const char* p, const char* end, uint64_t& digits, int& count, int& fraction) {
+    const uint64_t first = Load8(p);
+    const unsigned whole = LeadingDigits(first);
+    if (whole == 8 || p[whole] != '.') return false;
+    uint64_t value = whole ? DigitsValue(first, whole) : 0;
+    p += whole + 1;
+    const auto after = unsigned(end - p);
+    if (after > 16) return false;
+    if (after > 8) {
+        const uint64_t w = Load8(p);
+        if (LeadingDigits(w) != 8) return false;
+        value = value * kIntegerPowersOf10[8] + DigitsValue(w, 8);
+    }
+    if (const unsigned last = after > 8 ? after - 8 : after; last != 0) {
+        // The last characters at the bottom of a word whose top is zero (no digit).
+        const uint64_t w = Load8(end - 8) >> (8 * (8 - last));
+        if (LeadingDigits(w) < last) return false;
+        value = value * kIntegerPowersOf10[last] + DigitsValue(w, last);
+    }
+    digits = value;
+    count = int(whole + after);
+    fraction = int(after);
+    return true;
+}
+
+// Any [-]digits[.digits], eight digits at a time where the text has them. Sets the digits
+// (which wrap beyond 19 of them), how many there are and how many follow the point; false when
+// the text has another shape.
+bool ReadDigits(const char* p, const char* end, uint64_t& digits, int& count, int& fraction) {
+    digits = 0;
+    count = fraction = 0;
+    bool point = false;
+    while (p != end) {
+        unsigned run = 0;  // digits from p on
+        uint64_t runValue = 0;
+        if (end - p >= 8) {
+            const uint64_t w = Load8(p);
+            run = LeadingDigits(w);
+            if (run != 0) runValue = DigitsValue(w, run);
+        } else {
+            for (; p + run != end && IsDigit(p[run]); ++run) runValue = runValue * 10 + uint64_t(p[run] - '0');
+        }
+        digits = digits * kIntegerPowersOf10[run] + runValue;
+        count += int(run);
+        fraction += point ? int(run) : 0;
+        p += run;
+        if (run == 8 || p == end) continue;
+        if (*p != '.' || point) return false;
+        point = true;
+        ++p;
+    }
+    return true;
+}
+
+// The usual shape, [-]digits[.digits] with at most 19 digits, when its digits and its power of
+// ten are exact doubles: then their quotient is the correctly rounded value a full conversion
+// gives, at a fraction of its cost. False when the text has another shape (valid or not).
+bool ReadPlainDecimal(std::string_view text, double& value) {
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    const bool negative = *p == '-';
+    p += negative;
+    uint64_t digits;
+    int count, fraction;
+    if (!(end - p >= 8 && ReadRecordedDigits(p, end, digits, count, fraction)) &&
+        !ReadDigits(p, end, digits, count, fraction))
+        return false;
+    if (count == 0 || count > 19 || digits > (uint64_t{1} << 53) || fraction > 22) return false;
+    const double magnitude = double(digits) / kPowersOf10[fraction];
+    value = negative ? -magnitude : magnitude;
+    return true;
+}
 
 } // namespace
 
@@ -33,6 +144,7 @@ std::optional<double> ParseDecimalReal(std::string_view text) {
     size_t first = (!text.empty() && text.front() == '-') ? 1 : 0;
     if (first >= text.size() || !(IsDigit(text[first]) || text[first] == '.')) return std::nullopt;
     double value = 0.0;
+    if (ReadPlainDecimal(text, value)) return value;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
     // Beyond the double range either way (overflow or underflow) is no value of ours.
     if (error != std::errc{} || end != text.data() + text.size()) return std::nullopt;

@@ -1,7 +1,12 @@
 #include "cmdline/command_line.h"
 
 #include <algorithm>
-#include <cstring>
+#include <array>
+#include <cstdint>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace cmdline {
 
@@ -11,60 +16,133 @@ std::string FormatMessage(std::string_view text, std::string_view subject) {
     return out;
 }
 
+namespace {
+
+// What the split looks at in a character; the rest is name or argument text.
+enum CharClass : uint8_t { kText, kBlank, kOpen, kClose, kComma, kComment };
+
+constexpr std::array<uint8_t, 256> kClasses = [] {
+    std::array<uint8_t, 256> classes{};
+    classes[' '] = kBlank;  // only the space: tabs stay part of names and numbers
+    classes['('] = kOpen;
+    classes[')'] = kClose;
+    classes[','] = kComma;
+    classes[';'] = kComment;
+    return classes;
+}();
+
+// The marks of a text, found in one pass: it ends at its first comment character.
+struct Marks {
+    size_t length = 0;  // up to the comment
+    bool blanks = false;
+    int opens = 0, closes = 0;
+    size_t open = 0;  // of the first "("
+    int commas = 0;   // after the first "("
+    std::array<size_t, kMaxArguments> commaAt;
+};
+
+// Takes in the character at i; false at the comment.
+inline bool Mark(Marks& marks, std::string_view text, size_t i) {
+    switch (kClasses[static_cast<unsigned char>(text[i])]) {
+    case kBlank: marks.blanks = true; break;
+    case kOpen:
+        if (marks.opens++ == 0) marks.open = i;
+        break;
+    case kClose: ++marks.closes; break;
+    case kComma:
+        if (marks.opens > 0) {
+            if (marks.commas < kMaxArguments) marks.commaAt[size_t(marks.commas)] = i;
+            ++marks.commas;
+        }
+        break;
+    case kComment: marks.length = i; return false;
+    }
+    return true;
+}
+
+#if defined(__SSE2__)
+// The characters of the 16 at p that Mark takes in, as bits.
+inline unsigned MarkedIn16(const char* p) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i blanks = _mm_cmpeq_epi8(bytes, _mm_set1_epi8(' '));
+    const __m128i opens = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('('));
+    const __m128i closes = _mm_cmpeq_epi8(bytes, _mm_set1_epi8(')'));
+    const __m128i commas = _mm_cmpeq_epi8(bytes, _mm_set1_epi8(','));
+    const __m128i comments = _mm_cmpeq_epi8(bytes, _mm_set1_epi8(';'));
+    const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_or_si128(blanks, opens), _mm_or_si128(closes, commas)), comments);
+    return static_cast<unsigned>(_mm_movemask_epi8(hits));
+}
+#endif
+
+// Names and numbers are most of a line: sixteen characters are looked at together where the
+// line has them, and only the marked ones one by one.
+Marks Scan(std::string_view text) {
+    Marks marks;
+    marks.length = text.size();
+    size_t i = 0;
+#if defined(__SSE2__)
+    if (text.size() >= 16) {
+        auto markAll = [&](size_t base, unsigned hits) {
+            for (; hits != 0; hits &= hits - 1)
+                if (!Mark(marks, text, base + size_t(__builtin_ctz(hits)))) return false;
+            return true;
+        };
+        for (; i + 16 <= text.size(); i += 16)
+            if (!markAll(i, MarkedIn16(text.data() + i))) return marks;
+        if (i < text.size()) {
+            // The last sixteen characters, without those already taken in.
+            const size_t base = text.size() - 16;
+            markAll(base, MarkedIn16(text.data() + base) & ~((1u << (i - base)) - 1));
+        }
+        return marks;
+    }
+#endif
+    for (; i < text.size(); ++i)
+        if (kClasses[static_cast<unsigned char>(text[i])] != kText && !Mark(marks, text, i)) break;
+    return marks;
+}
+
+} // namespace
+
 bool ParseCommandLine(std::string_view line, ParsedLine& out) {
     out.written = line;
-    out.text = out.name = {};
+    out.text = {};
+    out.name = {};
     out.argCount = 0;
+#pragma GCC unroll 10
+    for (std::string_view& arg : out.args) arg = {};
     if (line.empty() || line.front() == ';') return false;
 
-    // Only the space character is a blank; tabs stay part of names and numbers.
-    const char* semicolon = static_cast<const char*>(std::memchr(line.data(), ';', line.size()));
-    std::string_view kept = line.substr(0, semicolon ? size_t(semicolon - line.data()) : line.size());
-    if (!std::memchr(kept.data(), ' ', kept.size())) {
-        out.text = kept;
-    } else {
+    Marks marks = Scan(line);
+    std::string_view text = line.substr(0, marks.length);
+    if (marks.blanks) {
         char* dest = out.inline_;
-        if (kept.size() > ParsedLine::kInlineChars) {
-            out.spill_.resize(kept.size());
+        if (text.size() > ParsedLine::kInlineChars) {
+            out.spill_.resize(text.size());
             dest = out.spill_.data();
         }
-        char* last = std::remove_copy(kept.begin(), kept.end(), dest, ' ');
-        out.text = std::string_view(dest, size_t(last - dest));
+        char* last = std::remove_copy(text.begin(), text.end(), dest, ' ');
+        text = std::string_view(dest, size_t(last - dest));
+        marks = Scan(text);  // the positions in the text without its blanks
     }
-    const std::string_view text = out.text;
+    out.text = text;
     if (text.empty()) return false;
 
-    // One "(" with no ")" before it, the last character ")", and between them no parenthesis;
-    // the commas there are remembered for the split.
-    const char* openAt = static_cast<const char*>(std::memchr(text.data(), '(', text.size()));
-    const size_t open = openAt ? size_t(openAt - text.data()) : 0;
-    const size_t close = text.size() - 1;
-    bool wellFormed = openAt && text[close] == ')' && close > open && !std::memchr(text.data(), ')', open);
-    int commas = 0;
-    std::array<size_t, kMaxArguments> commaAt;
-    for (size_t i = open + 1; i < close; ++i) {
-        unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c > ',') continue;  // digits, signs, points, letters: most of it
-        if (c == ',') {
-            if (commas < kMaxArguments) commaAt[size_t(commas)] = i;
-            ++commas;
-        } else if (c == '(' || c == ')') {
-            wellFormed = false;
-            break;
-        }
-    }
-    if (!wellFormed) throw CommandError(FormatMessage(kUnknownCommandText, {}));
+    // One "(", one ")" as the last character after it, and the commas between them.
+    const size_t open = marks.open, close = text.size() - 1;
+    if (marks.opens != 1 || marks.closes != 1 || text[close] != ')' || close < open)
+        throw CommandError(FormatMessage(kUnknownCommandText, {}));
 
     out.name = text.substr(0, open);
     if (close == open + 1) return true;
-    if (commas >= kMaxArguments) throw CommandError(FormatMessage(kUnknownCommandText, text));
+    if (marks.commas >= kMaxArguments) throw CommandError(FormatMessage(kUnknownCommandText, text));
     size_t from = open + 1;
-    for (int i = 0; i < commas; ++i) {
-        out.args[size_t(i)] = text.substr(from, commaAt[size_t(i)] - from);
-        from = commaAt[size_t(i)] + 1;
+    for (int i = 0; i < marks.commas; ++i) {
+        out.args[size_t(i)] = text.substr(from, marks.commaAt[size_t(i)] - from);
+        from = marks.commaAt[size_t(i)] + 1;
     }
-    out.args[size_t(commas)] = text.substr(from, close - from);
-    out.argCount = commas + 1;
+    out.args[size_t(marks.commas)] = text.substr(from, close - from);
+    out.argCount = marks.commas + 1;
     return true;
 }
 

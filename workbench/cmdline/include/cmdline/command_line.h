@@ -40,7 +40,7 @@ std::string FormatMessage(std::string_view text, std::string_view subject);
 // ParseCommandLine or into this object, which therefore is neither copied nor moved.
 class ParsedLine {
 public:
-    ParsedLine() = default;
+    ParsedLine() {}  // leaves args unset: see there
     ParsedLine(const ParsedLine&) = delete;
     ParsedLine& operator=(const ParsedLine&) = delete;
 
@@ -48,7 +48,12 @@ public:
     std::string_view text;     // after the comment and the blanks are removed
     std::string_view name;
     int argCount = 0;
-    std::array<std::string_view, kMaxArguments> args;  // the first argCount are set
+    // The first argCount, and empty ones after them. Set by ParseCommandLine only: every line
+    // is split into one of these, and clearing all ten on construction as well cost more than
+    // the split of a usual line.
+    union {
+        std::array<std::string_view, kMaxArguments> args;
+    };
 
     // What "%s" shows in the workbench's messages: the line as written when it has
     // arguments, the stripped text when it has none.
