@@ -1,123 +1,90 @@
 // The host geometry of a segment in list mode (no card read), end to end against the
-// simulated card, beside the round trip of a plain setting command and of the segment's own
-// transaction sent again as it was: the geometry and its words should add less than the
-// round trip costs.
+// simulated card, against the round trip of the segment's own transaction sent again word for
+// word: the difference, round by round, is what the geometry and its words add, and it should
+// be less than the round trip itself. The rounds are long enough that the spread of that
+// difference stays below the difference.
 #include "QVDll.h"
+#include "paired.h"
 #include "plat/clock.h"
 #include "shared_state.h"
 #include "transport.h"
 #include "sim/machine.h"
 
-#include <benchmark/benchmark.h>
-
 #include <cstdio>
-#include <cstdlib>
-#include <map>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
 // Segments between two fresh lists, so that the card's list stays small.
 constexpr int kListLength = 4096;
+// Turns of the segment and its transaction within a round: what the geometry adds is a small
+// difference of two large figures, which a machine busy with other work for a moment would
+// otherwise drown.
+constexpr std::size_t kSlices = 64;
 
-bool OpenCard(benchmark::State& state) {
-    // The manual clock keeps the card from running periods while the benchmark measures.
-    plat::ManualClock::Enable();
+// Lines back and forth between two points, from the origin on, so that none has zero length.
+CmdResult Line() {
+    static bool out = false;
+    out = !out;
+    return QV_LnXY(out ? 1000.0 : 0.0, out ? 2000.0 : 0.0);
+}
+// Half circles back and forth over the same chord, from the origin on.
+CmdResult Arc() {
+    static bool out = false;
+    out = !out;
+    return QV_ArcXYP(out ? 1000.0 : 0.0, 0.0, 500.0, 1);
+}
+
+// Runs `segment` n times, starting a fresh list every kListLength segments.
+template <class Segment>
+void InList(std::size_t n, Segment segment) {
+    volatile CmdResult sink = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        sink = segment();
+        if ((i + 1) % kListLength == 0) QV_StrtList();
+    }
+    (void)sink;
+}
+
+bool OpenCard() {
     sim::Machine::Instance().Reconfigure("pci:0");
     qv::InitSharedState(qv::Shared());
-    if (QV_Open(0xFFFF, 0) != 0 || QV_StrtList() != 0) {
-        state.SkipWithError("the simulated card did not open a list");
-        return false;
+    return QV_Open(0xFFFF, 0) == 0 && QV_StrtList() == 0;
+}
+
+// Each segment kind on a card of its own, so that it starts where its segments fit.
+template <class Segment>
+void Measure(const char* name, int rounds, Segment segment) {
+    // Out and back: the position where it started, and the transaction of a usual segment.
+    if (!OpenCard() || segment() != 0 || segment() != 0) {
+        std::printf("\n%s: the simulated card did not take the segment\n", name);
+        return;
     }
-    return true;
-}
-
-// Runs `segment` in list mode, starting a fresh list every kListLength segments.
-template <class Segment>
-void Loop(benchmark::State& state, Segment segment) {
-    int n = 0;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(segment(n));
-        if (++n == kListLength) {
-            state.PauseTiming();
-            QV_StrtList();
-            n = 0;
-            state.ResumeTiming();
-        }
-    }
-}
-
-template <class Segment>
-void InList(benchmark::State& state, Segment segment) {
-    if (!OpenCard(state)) return;
-    Loop(state, segment);
-    QV_Close();
-}
-
-// The segment's transaction as `segment` sent it, sent again word for word.
-template <class Segment>
-void Replayed(benchmark::State& state, Segment segment) {
-    if (!OpenCard(state)) return;
-    segment(1);
     const sim::Transaction sent = sim::Machine::Instance().FindPci(0)->Log().back();
-    Loop(state, [&](int) { return qv::IN_SendWords(sent.argCount, sent.code, sent.args.data()); });
+    const bench::Paired times = bench::RunPaired(
+        rounds, 1.0,
+        [&](std::size_t n) {
+            InList(n, [&] { return qv::IN_SendWords(sent.argCount, sent.code, sent.args.data()); });
+        },
+        [&](std::size_t n) { InList(n, segment); }, kSlices);
+    bench::Heading(std::string(name) + " in list mode beside its own transaction sent again");
+    bench::PairedRows("its transaction, sent again", name, times, 1e9, "ns/segment");
+    const bench::Spread adds = times.Difference();
+    bench::Row("host geometry adds (subject - floor per round)", adds, 1e9, "ns/segment");
+    bench::Goal("the geometry adds less than the round trip", adds.median < times.Floor().median);
+    if (adds.max - adds.min >= adds.median)
+        std::printf("   note: the spread of what the geometry adds is not below the figure; give more rounds\n");
     QV_Close();
 }
-
-void BM_SetVelRoundTrip(benchmark::State& state) {
-    if (!OpenCard(state)) return;
-    for (auto _ : state) benchmark::DoNotOptimize(QV_SetVel(1.0));
-    QV_Close();
-}
-// Medians of several runs, since the figures are compared with each other.
-#define QV_BENCH(name) BENCHMARK(name)->Repetitions(7)->ReportAggregatesOnly(true)
-QV_BENCH(BM_SetVelRoundTrip);
-
-// Lines between two points, so that none has zero length.
-CmdResult Line(int n) { return QV_LnXY(n & 1 ? 1000.0 : 0.0, n & 1 ? 2000.0 : 0.0); }
-// Half circles back and forth over the same chord.
-CmdResult Arc(int n) { return QV_ArcXYP(n & 1 ? 0.0 : 1000.0, 0.0, 500.0, 1); }
-
-void BM_LnXY(benchmark::State& state) { InList(state, Line); }
-QV_BENCH(BM_LnXY);
-void BM_LnXYTransaction(benchmark::State& state) { Replayed(state, Line); }
-QV_BENCH(BM_LnXYTransaction);
-void BM_ArcXYP(benchmark::State& state) { InList(state, Arc); }
-QV_BENCH(BM_ArcXYP);
-void BM_ArcXYPTransaction(benchmark::State& state) { Replayed(state, Arc); }
-QV_BENCH(BM_ArcXYPTransaction);
-
-// Prints each segment's cost beside the round trip after the usual table.
-class GeometryReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const auto& run : runs)
-            if (run.aggregate_name == "median") ns_[run.run_name.function_name] = run.GetAdjustedRealTime();
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        std::printf("\ntransaction round trip (QV_SetVel, as bench/transaction): %.1f ns\n",
-                    ns_["BM_SetVelRoundTrip"]);
-        for (std::string name : {"BM_LnXY", "BM_ArcXYP"}) {
-            const double segment = ns_[name], trip = ns_[name + "Transaction"];
-            if (segment <= 0 || trip <= 0) continue;
-            std::printf("%-8s %.1f ns/segment; its transaction %.1f ns; host geometry adds %.1f ns (target < %.1f)\n",
-                        name.c_str() + 3, segment, trip, segment - trip, trip);
-        }
-    }
-
-private:
-    std::map<std::string, double> ns_;
-};
 
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    GeometryReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    const bench::Options options = bench::ParseOptions(argc, argv);
+    // The manual clock keeps the card from running periods while the benchmark measures.
+    plat::ManualClock::Enable();
+    std::printf("bench_geometry: %d paired rounds\n", options.rounds);
+    Measure("QV_LnXY", options.rounds, Line);
+    Measure("QV_ArcXYP", options.rounds, Arc);
     return 0;
 }

@@ -42,23 +42,29 @@ struct Paired {
 };
 
 // floor(n) and subject(n) each do their work n times. n is chosen once, so that a round (the
-// floor and the subject) takes at least minRoundSeconds; that calibration warms both up.
+// floor and the subject) takes at least minRoundSeconds; that calibration warms both up. With
+// slices > 1 a round alternates between the two that many times, n / slices each time, so that
+// a change of the machine's speed within the round reaches both alike.
 template <typename Floor, typename Subject>
-Paired RunPaired(int rounds, double minRoundSeconds, Floor&& floor, Subject&& subject) {
-    std::size_t n = 1;
+Paired RunPaired(int rounds, double minRoundSeconds, Floor&& floor, Subject&& subject, std::size_t slices = 1) {
+    std::size_t n = slices;
     for (double took; (took = Seconds([&] { floor(n); }) + Seconds([&] { subject(n); })) < minRoundSeconds;) {
         const double grow = took > 0 ? minRoundSeconds / took * 1.2 : 10.0;
-        n = static_cast<std::size_t>(static_cast<double>(n) * (grow < 10.0 ? grow : 10.0)) + 1;
+        n = static_cast<std::size_t>(static_cast<double>(n) * (grow < 10.0 ? grow : 10.0)) + slices;
     }
+    const std::size_t slice = n / slices;
+    n = slice * slices;
     Paired times;
     for (int round = 0; round < rounds; ++round) {
-        double f, s;
-        if (round % 2 == 0) {
-            f = Seconds([&] { floor(n); });
-            s = Seconds([&] { subject(n); });
-        } else {
-            s = Seconds([&] { subject(n); });
-            f = Seconds([&] { floor(n); });
+        double f = 0, s = 0;
+        for (std::size_t k = 0; k < slices; ++k) {
+            if ((round + int(k)) % 2 == 0) {
+                f += Seconds([&] { floor(slice); });
+                s += Seconds([&] { subject(slice); });
+            } else {
+                s += Seconds([&] { subject(slice); });
+                f += Seconds([&] { floor(slice); });
+            }
         }
         times.floor.push_back(f / static_cast<double>(n));
         times.subject.push_back(s / static_cast<double>(n));
