@@ -29,8 +29,10 @@ StatusDisplay::StatusDisplay(Tdemoform& form, const TrajApi& api, DemoState& sta
 }
 
 void StatusDisplay::ShowStatusBit(const Indicator& indicator, uint16_t word) {
+    // A new style sheet restyles the label: only for an indicator whose bit changed.
     const bool set = (word >> indicator.bit) & 1;
-    indicator.label->setStyleSheet(set ? QStringLiteral("color: red") : QStringLiteral("color: gray"));
+    const QString sheet = set ? QStringLiteral("color: red") : QStringLiteral("color: gray");
+    if (indicator.label->styleSheet() != sheet) indicator.label->setStyleSheet(sheet);
 }
 
 void StatusDisplay::GetStsTimerTimer() {
@@ -51,7 +53,9 @@ void StatusDisplay::GetStsTimerTimer() {
     if (state_.CardOpened) {
         std::array<int32_t, 3> positions{};
         api_.QV_GetPrfPnt(positions.data());
-        for (size_t i = 0; i < 3; ++i) form_.Lb_Pos[i]->setText(QString::number(positions[i]));
+        for (size_t i = 0; i < 3; ++i)
+            if (const QString text = QString::number(positions[i]); form_.Lb_Pos[i]->text() != text)
+                form_.Lb_Pos[i]->setText(text);
     }
     form_.GetStsTimer->start();
 }

@@ -33,7 +33,8 @@ MainStatusBar::MainStatusBar(QWidget* parent) : QStatusBar(parent), gauge_(new Q
 }
 
 void MainStatusBar::SetText(Panel panel, const QString& text) {
-    if (QLabel* label = labels_[size_t(panel)]) label->setText(text);
+    // The status display sets its panels on every tick, mostly to what they already show.
+    if (QLabel* label = labels_[size_t(panel)]; label && label->text() != text) label->setText(text);
 }
 
 QString MainStatusBar::Text(Panel panel) const {

@@ -13,8 +13,12 @@ QLabel* MakeIndicator(const QString& name, const QString& family, int pixelHeigh
 }
 
 void ShowIndicator(QLabel& indicator, bool on) {
+    // A status display shows its lamps many times a second, mostly unchanged: a new palette
+    // (and the repaint it brings) only for a lamp that changes.
+    const QColor& color = on ? kIndicatorOn : kIndicatorOff;
+    if (IndicatorColor(indicator) == color) return;
     QPalette palette = indicator.palette();
-    palette.setColor(QPalette::WindowText, on ? kIndicatorOn : kIndicatorOff);
+    palette.setColor(QPalette::WindowText, color);
     indicator.setPalette(palette);
 }
 

@@ -12,6 +12,7 @@ inline const QColor kIndicatorOff{0x80, 0x80, 0x80};
 
 // A lamp in the given font family, pixel height and bold weight.
 QLabel* MakeIndicator(const QString& name, const QString& family, int pixelHeight, QWidget* parent = nullptr);
+// Changes the lamp only when it shows the other colour.
 void ShowIndicator(QLabel& indicator, bool on);
 // The colour a lamp currently shows.
 QColor IndicatorColor(const QLabel& indicator);

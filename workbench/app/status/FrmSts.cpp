@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <bit>
 
 namespace {
 
@@ -96,6 +97,16 @@ QLabel* Caption(const QString& name, const QString& text, QWidget* parent) {
 
 QLabel* Lamp(const QString& name, QWidget* parent) {
     return MakeIndicator(name, QStringLiteral("Arial Black"), kLampPixels, parent);
+}
+
+// Sets the label to format(value) unless it shows that value already: a tick mostly reads what
+// the last one read, and formatting and setting the same text again was most of its cost.
+// `shown` is the value the label shows (none before the first).
+template <typename Format>
+void ShowValue(QLabel& label, std::optional<int64_t>& shown, int64_t value, Format format) {
+    if (shown == value) return;
+    shown = value;
+    label.setText(format(value));
 }
 
 QWidget* Clip(QWidget* parent) {
@@ -216,11 +227,15 @@ void TStatusFrm::ShowProfileMode(uint16_t mode, const std::array<QLabel*, Profil
 }
 
 void TStatusFrm::ShowInterruptPanels() {
-    // The card's interrupts are not followed: both values stay 0.
+    // The card's interrupts are not followed: both values stay 0, and so do the texts.
     constexpr int interruptStatus = 0;
     constexpr int interruptCounter = 0;
-    statusBar_.SetText(MainStatusBar::IntrStatusPanel, tr("Intr stauts:") + QString::number(interruptStatus));
-    statusBar_.SetText(MainStatusBar::IntrCounterPanel, tr("Intr counter") + QString::number(interruptCounter));
+    if (intrStatusText_.isNull()) {
+        intrStatusText_ = tr("Intr stauts:") + QString::number(interruptStatus);
+        intrCounterText_ = tr("Intr counter") + QString::number(interruptCounter);
+    }
+    statusBar_.SetText(MainStatusBar::IntrStatusPanel, intrStatusText_);
+    statusBar_.SetText(MainStatusBar::IntrCounterPanel, intrCounterText_);
 }
 
 void TStatusFrm::Timer1Timer() {
@@ -235,9 +250,11 @@ void TStatusFrm::Timer1Timer() {
         for (const StatusRow& row : statusRows_) ShowStatusBit(row);
         for (size_t axis = 0; axis < kAxisCount; ++axis) ShowProfileMode(mode_[axis], profileLamps_[axis]);
         for (int axis = 1; axis <= kAxisCount; ++axis) {
+            const size_t index = size_t(axis - 1);
             QV_Axis(int16_t(axis));
-            QV_GetAtlPos(&position_[size_t(axis - 1)]);
-            axisPositions_[size_t(axis - 1)]->setText(QString::number(position_[size_t(axis - 1)]));
+            QV_GetAtlPos(&position_[index]);
+            ShowValue(*axisPositions_[index], shownPositions_[index], int64_t{position_[index]},
+                      [](int64_t position) { return QString::number(position); });
         }
     } else {
         uint16_t crdStatus = 0;
@@ -246,7 +263,8 @@ void TStatusFrm::Timer1Timer() {
         double point[4] = {};
         QV_GetPrfPnt(point);
         for (size_t index = 0; index < 4; ++index)
-            crdPositions_[index]->setText(QString::asprintf("%.3f", point[index]));
+            ShowValue(*crdPositions_[index], shownPoint_[index], std::bit_cast<int64_t>(point[index]),
+                      [&](int64_t) { return QString::asprintf("%.3f", point[index]); });
     }
     if (wb.IoPanelShown && app_.forms.IoForm) {
         uint16_t inputs = 0;

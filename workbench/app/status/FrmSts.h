@@ -4,11 +4,13 @@
 // coordinate status word and profile point; the same tick reads the inputs for the I/O panel,
 // refreshes the interrupt panels of the status bar and runs the XY table's limit supervision.
 #include <QFrame>
+#include <QString>
 #include <QTimer>
 
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class MainStatusBar;
@@ -80,4 +82,9 @@ private:
     std::array<uint16_t, kAxisCount> status_{};
     std::array<uint16_t, kAxisCount> mode_{};
     std::array<int32_t, kAxisCount> position_{};
+    // What the value labels show (none before the first tick): the positions, and the bits of
+    // the coordinate point.
+    std::array<std::optional<int64_t>, kAxisCount> shownPositions_{};
+    std::array<std::optional<int64_t>, 4> shownPoint_{};
+    QString intrStatusText_, intrCounterText_;
 };
