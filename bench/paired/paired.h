@@ -4,9 +4,11 @@
 // the other, in an order that alternates from round to round, and the round gives the ratio of
 // the two. A machine that other work slows down for a while slows both halves of a round, so
 // the ratios hold where single times drift; each figure is printed as min / median / max over
-// the rounds, and a goal is judged on the median.
-#include <chrono>
+// the rounds, and a goal is judged on the median. Times are the CPU time of the calling thread
+// (its own work and the system calls it makes), which other processes on a shared machine do
+// not lengthen as they lengthen the time on the clock.
 #include <cstddef>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -25,11 +27,18 @@ struct Options {
 };
 Options ParseOptions(int argc, char** argv);
 
+// The calling thread's CPU time in seconds.
+inline double ThreadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 template <typename Work>
 double Seconds(Work&& work) {
-    const auto start = std::chrono::steady_clock::now();
+    const double start = ThreadSeconds();
     work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return ThreadSeconds() - start;
 }
 
 // Seconds per unit of work, round by round.

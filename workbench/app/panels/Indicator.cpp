@@ -1,25 +1,21 @@
 #include "Indicator.h"
 
-#include <QLabel>
-
-QLabel* MakeIndicator(const QString& name, const QString& family, int pixelHeight, QWidget* parent) {
-    auto* label = new QLabel(QStringLiteral("x"), parent);
-    label->setObjectName(name);
-    QFont font(family);
-    font.setPixelSize(pixelHeight);
-    font.setBold(true);
-    label->setFont(font);
-    return label;
+Indicator::Indicator(const QString& name, const QString& family, int pixelHeight, QWidget* parent)
+    : QLabel(QStringLiteral("x"), parent) {
+    setObjectName(name);
+    QFont lampFont(family);
+    lampFont.setPixelSize(pixelHeight);
+    lampFont.setBold(true);
+    setFont(lampFont);
 }
 
-void ShowIndicator(QLabel& indicator, bool on) {
-    // A status display shows its lamps many times a second, mostly unchanged: a new palette
-    // (and the repaint it brings) only for a lamp that changes.
-    const QColor& color = on ? kIndicatorOn : kIndicatorOff;
-    if (IndicatorColor(indicator) == color) return;
-    QPalette palette = indicator.palette();
-    palette.setColor(QPalette::WindowText, color);
-    indicator.setPalette(palette);
+void Indicator::Show(bool on) {
+    const Shown wanted = on ? Shown::On : Shown::Off;
+    if (shown_ == wanted) return;
+    shown_ = wanted;
+    QPalette lampPalette = palette();
+    lampPalette.setColor(QPalette::WindowText, on ? kIndicatorOn : kIndicatorOff);
+    setPalette(lampPalette);
 }
 
 QColor IndicatorColor(const QLabel& indicator) { return indicator.palette().color(QPalette::WindowText); }

@@ -61,7 +61,7 @@ TIoForm::TIoForm(qvcmd::Workbench& wb, PanelKit& kit)
         auto* number = new QLabel(QString::number(bit + 1), this);
         number->setObjectName(QStringLiteral("Label%1").arg(bit + 2));
         lamps->addWidget(number, 0, bit + 1, Qt::AlignHCenter);
-        inputs_[size_t(bit)] = MakeIndicator(QStringLiteral("Lb_Inbit%1").arg(bit), QStringLiteral("Arial"),
+        inputs_[size_t(bit)] = new Indicator(QStringLiteral("Lb_Inbit%1").arg(bit), QStringLiteral("Arial"),
                                              kInputLampPixels, this);
         lamps->addWidget(inputs_[size_t(bit)], 1, bit + 1, Qt::AlignHCenter);
     }
@@ -85,7 +85,7 @@ void TIoForm::Rb_BitClick(int bit, int value) {
 }
 
 void TIoForm::ShowInputs(uint16_t inputs) {
-    for (int bit = 0; bit < kBitCount; ++bit) ShowIndicator(*inputs_[size_t(bit)], (inputs >> bit) & 1u);
+    for (int bit = 0; bit < kBitCount; ++bit) inputs_[size_t(bit)]->Show((inputs >> bit) & 1u);
 }
 
 void TIoForm::showEvent(QShowEvent* event) {

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 
+class Indicator;
 class PanelKit;
 class QLabel;
 
@@ -39,5 +40,5 @@ private:
     PanelKit& kit_;
     uint16_t IoOutputShadow_ = 0xFFFF;
     std::array<int, kBitCount> chosen_{};
-    std::array<QLabel*, kBitCount> inputs_{};
+    std::array<Indicator*, kBitCount> inputs_{};
 };

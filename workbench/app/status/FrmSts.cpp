@@ -95,8 +95,8 @@ QLabel* Caption(const QString& name, const QString& text, QWidget* parent) {
     return label;
 }
 
-QLabel* Lamp(const QString& name, QWidget* parent) {
-    return MakeIndicator(name, QStringLiteral("Arial Black"), kLampPixels, parent);
+Indicator* Lamp(const QString& name, QWidget* parent) {
+    return new Indicator(name, QStringLiteral("Arial Black"), kLampPixels, parent);
 }
 
 // Sets the label to format(value) unless it shows that value already: a tick mostly reads what
@@ -161,7 +161,7 @@ void TStatusFrm::BuildAxisPage() {
         const Row& row = kProfileRows[profile];
         grid->addWidget(Caption(QString::fromLatin1(row.name), tr(row.caption), axisPage_), line, 0);
         for (int axis = 1; axis <= kAxisCount; ++axis) {
-            QLabel* lamp = Lamp(QString::fromLatin1(row.name) + QString::number(axis), axisPage_);
+            Indicator* lamp = Lamp(QString::fromLatin1(row.name) + QString::number(axis), axisPage_);
             profileLamps_[size_t(axis - 1)][size_t(profile)] = lamp;
             grid->addWidget(lamp, line, axis, Qt::AlignHCenter);
         }
@@ -215,15 +215,15 @@ void TStatusFrm::ShowServoCardControls() { loopClosed_->setText(tr("Loop closed"
 void TStatusFrm::ShowStepperCardControls() { loopClosed_->setText(tr("Loop Closed", "step/direction card")); }
 
 void TStatusFrm::ShowStatusBit(const StatusRow& row) {
-    for (size_t axis = 0; axis < kAxisCount; ++axis) ShowIndicator(*row.lamps[axis], (status_[axis] >> row.bit) & 1u);
+    for (size_t axis = 0; axis < kAxisCount; ++axis) row.lamps[axis]->Show((status_[axis] >> row.bit) & 1u);
 }
 
-void TStatusFrm::ShowProfileMode(uint16_t mode, const std::array<QLabel*, ProfileRowCount>& lamps) {
+void TStatusFrm::ShowProfileMode(uint16_t mode, const std::array<Indicator*, ProfileRowCount>& lamps) {
     const uint16_t field = (mode >> kProfileShift) & kProfileField;
     const uint16_t* const known = std::find(std::begin(kProfileModeOf), std::end(kProfileModeOf), field);
     // A mode with no lamp of its own leaves the lamps as they were.
     if (known == std::end(kProfileModeOf)) return;
-    for (size_t row = 0; row < ProfileRowCount; ++row) ShowIndicator(*lamps[row], kProfileModeOf[row] == field);
+    for (size_t row = 0; row < ProfileRowCount; ++row) lamps[row]->Show(kProfileModeOf[row] == field);
 }
 
 void TStatusFrm::ShowInterruptPanels() {
@@ -259,7 +259,7 @@ void TStatusFrm::Timer1Timer() {
     } else {
         uint16_t crdStatus = 0;
         QV_GetCrdSts(&crdStatus);
-        for (int bit = 0; bit < kCrdBitCount; ++bit) ShowIndicator(*crdLamps_[size_t(bit)], (crdStatus >> bit) & 1u);
+        for (int bit = 0; bit < kCrdBitCount; ++bit) crdLamps_[size_t(bit)]->Show((crdStatus >> bit) & 1u);
         double point[4] = {};
         QV_GetPrfPnt(point);
         for (size_t index = 0; index < 4; ++index)

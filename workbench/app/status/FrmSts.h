@@ -14,6 +14,7 @@
 #include <vector>
 
 class MainStatusBar;
+class Indicator;
 class QLabel;
 class QTabWidget;
 class WorkbenchApp;
@@ -44,7 +45,7 @@ public:
     void ShowStepperCardControls();
 
     // The lamp of coordinate status bit 0..10.
-    QLabel* CrdStsLamp(int bit) const { return crdLamps_[size_t(bit)]; }
+    Indicator* CrdStsLamp(int bit) const { return crdLamps_[size_t(bit)]; }
     QLabel* Lb_LoopClosed() const { return loopClosed_; }
     QLabel* Lb_Pos(int axis) const { return axisPositions_[size_t(axis - 1)]; }
     // X, Y, Z, A as 0..3.
@@ -57,13 +58,13 @@ public slots:
 private:
     struct StatusRow {
         int bit;
-        std::array<QLabel*, kAxisCount> lamps;
+        std::array<Indicator*, kAxisCount> lamps;
     };
 
     void BuildAxisPage();
     void BuildCrdPage();
     void ShowStatusBit(const StatusRow& row);
-    void ShowProfileMode(uint16_t mode, const std::array<QLabel*, ProfileRowCount>& lamps);
+    void ShowProfileMode(uint16_t mode, const std::array<Indicator*, ProfileRowCount>& lamps);
     void ShowInterruptPanels();
 
     WorkbenchApp& app_;
@@ -73,9 +74,9 @@ private:
     QWidget* crdPage_;
     QLabel* loopClosed_ = nullptr;
     std::vector<StatusRow> statusRows_;
-    std::array<std::array<QLabel*, ProfileRowCount>, kAxisCount> profileLamps_{};
+    std::array<std::array<Indicator*, ProfileRowCount>, kAxisCount> profileLamps_{};
     std::array<QLabel*, kAxisCount> axisPositions_{};
-    std::array<QLabel*, kCrdBitCount> crdLamps_{};
+    std::array<Indicator*, kCrdBitCount> crdLamps_{};
     std::array<QLabel*, 4> crdPositions_{};
 
     // What the last tick read, per axis 1..4 at index 0..3.
