@@ -4,10 +4,13 @@
  * table's axes. Windows widths are kept: long is int32_t, short int16_t.
  *
  * What a program may hold: G00 and G01 lines (with drilling cycles expanded into them), G02 and
- * G03 arcs in the plane of G17, G18 or G19, F in mm/min, G92 (the table's point becomes the
- * given program point until QVInit), M02 and M30 (the rest of the file is not read). Other
- * functions are passed over; helical arcs and cutting moves before any F are refused. Program
- * coordinates are absolute, in the units of the coordinate system (mm on a mapped table). */
+ * G03 arcs in the plane of G17, G18 or G19, F in mm/min (it stays in force for the programs that
+ * follow, until QVInit), G04 dwells (X in seconds, P in milliseconds; the card waits), G92 (the
+ * table's point becomes the given program point until QVInit), M02 and M30 (the rest of the file
+ * is not read). Other functions (the M codes of spindle and coolant among them) are passed over;
+ * helical arcs and cutting moves before any F are refused. A dry run moves everything at the
+ * rapid rate. Program coordinates are absolute, in the units of the coordinate system (mm on a
+ * mapped table). */
 #include <stdint.h>
 
 #if defined(__cplusplus)
@@ -32,7 +35,7 @@ typedef struct QVCNCErrorInfo {
     uint32_t line; /* source line of the G-code file, counting from 1; 0 when none applies */
 } QVCNCErrorInfo;
 
-/* Forgets the program, the error and the program zero. Always 0. */
+/* Forgets the program, the error, the program zero and the feed rate. Always 0. */
 QVCNC_API int16_t QVInit(void);
 /* Non-zero: the program is ready for ReadCurrent; 0: refused, GetErrorInfo tells why. */
 QVCNC_API int16_t PreCompile(const char* path, uint8_t mode);

@@ -18,6 +18,7 @@ struct Library {
     std::string message;
     uint32_t line = 0;
     qvcnc::Point3 programZero{};
+    double feed = 0.0;  // mm/min: an F stays in force from one program to the next
 };
 
 Library& State() {
@@ -52,6 +53,7 @@ QVCNC_API int16_t QVInit(void) {
     State().message.clear();
     State().line = 0;
     State().programZero = {};
+    State().feed = 0.0;
     return 0;
 }
 
@@ -62,8 +64,10 @@ QVCNC_API int16_t PreCompile(const char* path, uint8_t mode) {
         if (!path) return Report(qvcnc::text::kCannotOpen, 0), 0;
         qvcnc::Program program;
         qvcnc::CompileError error;
-        if (!qvcnc::CompileFile(path, mode == QVCNC_DRY_RUN, program, error))
+        double feed = State().feed;
+        if (!qvcnc::CompileFile(path, mode == QVCNC_DRY_RUN, feed, program, error))
             return Report(error.message, error.line), 0;
+        State().feed = feed;
         State().feeder.emplace(std::move(program), State().programZero);
         return 1;
     }, 0);

@@ -6,6 +6,9 @@
 #include "plat/clock.h"
 #include "qv720/coord_commands.h"
 
+#include <algorithm>
+#include <cmath>
+
 
 namespace qvcnc {
 namespace {
@@ -15,6 +18,7 @@ constexpr int16_t kFed = 0;
 constexpr int16_t kFailed = -1;
 constexpr int kSegmentsPerCall = 4;
 constexpr uint16_t kLookAhead = 8;  // segments on the card not yet begun
+constexpr long kLongestDelayMs = 32767;  // one buffered delay of the card
 
 // Card segment numbers wrap at 16 bits.
 bool Before(uint16_t a, uint16_t b) { return static_cast<int16_t>(a - b) < 0; }
@@ -55,6 +59,13 @@ int16_t Feeder::Next(FeedError& error) {
     const bool idle = (status & qv720::kCrdMotionDone) != 0;
     for (int handed = 0; next_ < program_.steps.size() && handed < kSegmentsPerCall;) {
         const Step& step = program_.steps[next_];
+        if (step.kind == Step::Kind::Dwell) {
+            if (!SendDwell(step, error)) return kFailed;
+            queued_ = true;
+            ++handed;
+            ++next_;
+            continue;
+        }
         const bool setZero = step.kind == Step::Kind::SetZero;
         const bool newVelocity = !setZero && Velocity(step) != velocity_;
         // A new rate would reach the segments still running; a new zero needs the table at rest.
@@ -163,6 +174,14 @@ bool Feeder::Send(const Step& step, bool& skipped, FeedError& error) {
     if (skipped) return true;
     if (result != ResultOk) return Fail(error, text::kCardRefused + std::to_string(result), step.line);
     at_ = end;
+    return true;
+}
+
+bool Feeder::SendDwell(const Step& step, FeedError& error) {
+    for (long ms = std::lround(step.dwellSeconds * 1000.0); ms > 0; ms -= kLongestDelayMs) {
+        const CmdResult result = QV_Delay(static_cast<int32_t>(std::min(ms, kLongestDelayMs)));
+        if (result != ResultOk) return Fail(error, text::kCardRefused + std::to_string(result), step.line);
+    }
     return true;
 }
 

@@ -37,6 +37,8 @@ private:
     bool Resume(FeedError& error);
     bool SyncStart(FeedError& error);
     bool Send(const Step& step, bool& skipped, FeedError& error);
+    // A dwell: the card's own delay, in the list between the segments.
+    bool SendDwell(const Step& step, FeedError& error);
     bool SetZero(const Step& step, FeedError& error);
     bool Fail(FeedError& error, const std::string& message, int32_t line);
     Point3 OnCard(const Point3& p) const;

@@ -20,12 +20,12 @@ constexpr double kSamePoint = 1e-9;
 constexpr double kWholeTurn = 2.0 * std::numbers::pi;
 constexpr double kDegreesPerRadian = 180.0 / std::numbers::pi;
 
-// The translator passes G92 over and reads its coordinates as a move; here the line sets the
-// program zero instead.
-bool SetsProgramZero(std::string_view text) {
+
+// The first G word of the line with the given number, and where it ends; npos when there is none.
+std::size_t FindG(std::string_view text, int number) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
-        if (c == '(' || c == '%' || c == 'O') return false;  // the translator skips the rest too
+        if (c == '(' || c == '%' || c == 'O') return std::string_view::npos;  // the translator skips the rest too
         if (c != 'G') continue;
         std::size_t j = i + 1;
         while (j < text.size() && text[j] == ' ') ++j;
@@ -35,9 +35,20 @@ bool SetsProgramZero(std::string_view text) {
             value = value * 10 + (text[j] - '0');
             digits = true;
         }
-        if (digits && value == 92) return true;
+        if (digits && value == number) return j;
     }
-    return false;
+    return std::string_view::npos;
+}
+
+// The translator passes G92 over and reads its coordinates as a move; here the line sets the
+// program zero instead.
+bool SetsProgramZero(std::string_view text) { return FindG(text, 92) != std::string_view::npos; }
+
+// A dwell's time follows G04 as X in seconds or as P in milliseconds.
+double DwellSeconds(std::string_view text, double value) {
+    const std::size_t after = FindG(text, 4);
+    const std::size_t word = after == std::string_view::npos ? after : text.find_first_of("XP", after);
+    return word != std::string_view::npos && text[word] == 'P' ? value / 1000.0 : value;
 }
 
 // Angle in (0, 2 pi]: a turn that ends where it began is a whole one.
@@ -50,8 +61,10 @@ double PositiveTurn(double angle) {
 
 class Compiler {
 public:
-    Compiler(bool dryRun, Program& program, CompileError& error)
-        : dryRun_(dryRun), program_(program), error_(error) {}
+    Compiler(bool dryRun, double feed, Program& program, CompileError& error)
+        : dryRun_(dryRun), program_(program), error_(error), feed_(feed) {}
+
+    double feed() const { return feed_; }
 
     enum class Outcome { Continue, Ended, Failed };
 
@@ -61,6 +74,10 @@ public:
         const bool zero = SetsProgramZero(text);
         for (const pathxlat::CBlockRecord& record : sink_.records) {
             if (zero && record.code <= code::kArcCcw) continue;
+            if (record.code == code::kDwell) {
+                Dwell(record, DwellSeconds(text, record.value[0]));
+                continue;
+            }
             if (!Take(record)) return Outcome::Failed;
             if (ended_) return Outcome::Ended;
         }
@@ -81,6 +98,15 @@ private:
     bool Fail(const char* message, int32_t line) {
         error_ = {message, static_cast<uint32_t>(line)};
         return false;
+    }
+
+    void Dwell(const pathxlat::CBlockRecord& r, double seconds) {
+        if (!(seconds > 0)) return;
+        Step step;
+        step.kind = Step::Kind::Dwell;
+        step.dwellSeconds = seconds;
+        step.line = r.line;
+        program_.steps.push_back(step);
     }
 
     bool Take(const pathxlat::CBlockRecord& r) {
@@ -123,7 +149,7 @@ private:
     CompileError& error_;
     pathxlat::Translator translator_;
     pathxlat::VectorSink sink_;
-    double feed_ = 0.0;
+    double feed_;
     Plane plane_ = Plane::XY;
     Point3 at_{};
     bool known_ = false;  // the first move starts wherever the table stands
@@ -165,13 +191,14 @@ const char* ArcFault(const Step& arc, const Point3& start) {
     return nullptr;
 }
 
-bool CompileFile(const std::filesystem::path& path, bool dryRun, Program& program, CompileError& error) {
+bool CompileFile(const std::filesystem::path& path, bool dryRun, double& feed, Program& program,
+                 CompileError& error) {
     std::ifstream file(path, std::ios::binary);
     if (!file) {
         error = {text::kCannotOpen, 0};
         return false;
     }
-    Compiler compiler(dryRun, program, error);
+    Compiler compiler(dryRun, feed, program, error);
     std::string line;
     while (std::getline(file, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -179,6 +206,7 @@ bool CompileFile(const std::filesystem::path& path, bool dryRun, Program& progra
         if (outcome == Compiler::Outcome::Failed) return false;
         if (outcome == Compiler::Outcome::Ended) break;
     }
+    feed = compiler.feed();
     return true;
 }
 

@@ -14,13 +14,14 @@ using Point3 = std::array<double, 3>;  // X, Y, Z
 enum class Plane : uint8_t { XY, YZ, ZX };
 
 struct Step {
-    enum class Kind : uint8_t { Line, Arc, SetZero };
+    enum class Kind : uint8_t { Line, Arc, SetZero, Dwell };
     Kind kind = Kind::Line;
     Point3 end{};     // program coordinates; SetZero: the program point that becomes here
     Point3 centre{};  // arcs: absolute centre
     Plane plane = Plane::XY;
     bool clockwise = false;
     double feed = 0.0;  // mm/min
+    double dwellSeconds = 0.0;
     int32_t line = 0;
 };
 
@@ -34,7 +35,10 @@ struct CompileError {
 };
 
 // False with `error` filled when the file cannot be read or holds a move the card cannot run.
-bool CompileFile(const std::filesystem::path& path, bool dryRun, Program& program, CompileError& error);
+// `feed` (mm/min, 0 for none) is the feed rate in force when the file begins; on success it is
+// the one in force at its end.
+bool CompileFile(const std::filesystem::path& path, bool dryRun, double& feed, Program& program,
+                 CompileError& error);
 
 // True when the points lie within `tolerance` of each other in every coordinate.
 bool Near(const Point3& a, const Point3& b, double tolerance);

@@ -3,6 +3,7 @@
 
 #include "QVDll.h"
 #include "encodings.h"
+#include "plat/clock.h"
 #include "qv720/coord_commands.h"
 
 namespace qvcnctest {
@@ -169,6 +170,45 @@ TEST_F(GCodeTest, ProgramZeroMovesTheFollowingPrograms) {
     ASSERT_EQ(Feed(), 0);
     end = ProfilePoint();
     EXPECT_NEAR(end[0], 1.0, 1e-6) << "QVInit forgets the program zero";
+}
+
+TEST_F(GCodeTest, AFeedRateStaysInForceForTheNextProgramsUntilQVInit) {
+    ASSERT_NE(PreCompile(WriteProgram("G01 X5 F600\n").c_str(), 1), 0);
+    ASSERT_EQ(Feed(), 0);
+    ASSERT_NE(PreCompile(WriteProgram("G01 X10 Y10\nN9999 M30\n", "MDI.nc").c_str(), 1), 0);
+    ASSERT_EQ(Feed(), 0);
+    const Point end = ProfilePoint();
+    EXPECT_NEAR(end[1], 10.0, 1e-6);
+    const std::vector<double> rates = CardFloats(Log(*card_), kCmdSynVel);
+    ASSERT_FALSE(rates.empty());
+    EXPECT_NEAR(rates.back(), 600.0 / 60 * 200e-6, 1e-6) << "at the earlier program's F";
+
+    QVInit();
+    EXPECT_EQ(PreCompile(WriteProgram("G01 X10 Y10\n").c_str(), 1), 0);
+    EXPECT_EQ(ErrorText(), "no feed rate (F) programmed for a cutting move");
+}
+
+// The delays of a program, in milliseconds.
+std::vector<int32_t> Delays(const std::vector<sim::Transaction>& log) {
+    std::vector<int32_t> delays;
+    for (const sim::Transaction& t : log)
+        if (t.code == kCmdBufDelay) delays.push_back(static_cast<int32_t>(t.args[0] | (t.args[1] << 16)));
+    return delays;
+}
+
+TEST_F(GCodeTest, ADwellHoldsTheTableOnTheCardsClock) {
+    ASSERT_NE(PreCompile(WriteProgram("G01 X1 F6000\nG04 X0.5\nG04 P250\nG01 X2\nM30\n").c_str(), 1), 0);
+    const int64_t start = plat::NowMicros();
+    ASSERT_EQ(Feed(), 0);
+    EXPECT_EQ(Delays(Log(*card_)), (std::vector<int32_t>{500, 250})) << "X in seconds, P in milliseconds";
+    EXPECT_GE(plat::NowMicros() - start, 750000) << "the table waited";
+    EXPECT_NEAR(ProfilePoint()[0], 2.0, 1e-6);
+}
+
+TEST_F(GCodeTest, SpindleAndCoolantFunctionsArePassedOver) {
+    ASSERT_NE(PreCompile(WriteProgram("M03 S1000\nM08\nG01 X3 F600\nM05\nM09\nM30\n").c_str(), 1), 0);
+    ASSERT_EQ(Feed(), 0);
+    EXPECT_NEAR(ProfilePoint()[0], 3.0, 1e-6);
 }
 
 TEST_F(GCodeTest, ArcWithoutRadiusFromTheTablesPointIsAFeedError) {
