@@ -17,6 +17,8 @@ namespace {
 namespace code = pathxlat::code;
 
 constexpr double kSamePoint = 1e-9;
+// Where the probe of a program's first move begins: no program goes there.
+constexpr char kProbeStart[] = "G00 X-987654.321 Y-987654.321 Z-987654.321";
 constexpr double kWholeTurn = 2.0 * std::numbers::pi;
 constexpr double kDegreesPerRadian = 180.0 / std::numbers::pi;
 
@@ -62,7 +64,9 @@ double PositiveTurn(double angle) {
 class Compiler {
 public:
     Compiler(bool dryRun, double feed, Program& program, CompileError& error)
-        : dryRun_(dryRun), program_(program), error_(error), feed_(feed) {}
+        : dryRun_(dryRun), program_(program), error_(error), feed_(feed) {
+        probe_.translateLine(kProbeStart, probeSink_);
+    }
 
     double feed() const { return feed_; }
 
@@ -71,6 +75,7 @@ public:
     Outcome Line(std::string_view text) {
         sink_.records.clear();
         translator_.translateLine(text, sink_);
+        if (!known_) RecoverFirstMove(text);
         const bool zero = SetsProgramZero(text);
         for (const pathxlat::CBlockRecord& record : sink_.records) {
             if (zero && record.code <= code::kArcCcw) continue;
@@ -95,6 +100,21 @@ public:
     }
 
 private:
+    // The translator drops a line or rapid to the point it takes as the previous one, the
+    // program's origin at first; but the table may stand anywhere when a program begins. A
+    // probe that began elsewhere sees the move, and the move is kept.
+    void RecoverFirstMove(std::string_view text) {
+        probeSink_.records.clear();
+        probe_.translateLine(text, probeSink_);
+        const auto isMove = [](const pathxlat::CBlockRecord& r) { return r.code <= code::kArcCcw; };
+        if (std::any_of(sink_.records.begin(), sink_.records.end(), isMove)) return;
+        const auto move = std::find_if(probeSink_.records.begin(), probeSink_.records.end(),
+                                       [](const pathxlat::CBlockRecord& r) { return r.code <= code::kFeed; });
+        if (move == probeSink_.records.end()) return;
+        const pathxlat::ModalState state = translator_.state();
+        sink_.records.emplace_back(state.line, move->code, std::array<double, 6>{state.x, state.y, state.z, 0, 0, 0});
+    }
+
     bool Fail(const char* message, int32_t line) {
         error_ = {message, static_cast<uint32_t>(line)};
         return false;
@@ -149,6 +169,8 @@ private:
     CompileError& error_;
     pathxlat::Translator translator_;
     pathxlat::VectorSink sink_;
+    pathxlat::Translator probe_;
+    pathxlat::VectorSink probeSink_;
     double feed_;
     Plane plane_ = Plane::XY;
     Point3 at_{};

@@ -211,6 +211,18 @@ TEST_F(GCodeTest, SpindleAndCoolantFunctionsArePassedOver) {
     EXPECT_NEAR(ProfilePoint()[0], 3.0, 1e-6);
 }
 
+TEST_F(GCodeTest, AFirstMoveToTheProgramOriginIsKept) {
+    ASSERT_EQ(QV_SetSynVel(0.02), 0);
+    ASSERT_EQ(QV_SetSynAcc(0.001), 0);
+    ASSERT_EQ(QV_LnXY(3.0, 4.0), 0);
+    RunToRest();
+    ASSERT_NE(PreCompile(WriteProgram("G01 X0 Y0 F600\nM30\n").c_str(), 1), 0);
+    ASSERT_EQ(Feed(), 0);
+    const Point end = ProfilePoint();
+    EXPECT_NEAR(end[0], 0.0, 1e-6);
+    EXPECT_NEAR(end[1], 0.0, 1e-6);
+}
+
 TEST_F(GCodeTest, ArcWithoutRadiusFromTheTablesPointIsAFeedError) {
     ASSERT_NE(PreCompile(WriteProgram("\nG02 X10 Y0 I0 J0 F100\n").c_str(), 1), 0);
     EXPECT_EQ(Feed(), -1);

@@ -606,6 +606,26 @@
         <source>QV720 Card Parameter Setting</source>
         <translation>控制卡参数设置</translation>
     </message>
+    <message>
+        <source>Limit switch triggered while running G code file</source>
+        <translation>G代码文件执行时行程开关触发</translation>
+    </message>
+    <message>
+        <source>G code file running finished</source>
+        <translation>G代码文件执行完毕</translation>
+    </message>
+    <message>
+        <source>To run the G code file, the current document must be saved</source>
+        <translation>必须首先保存当前文档，才可以执行</translation>
+    </message>
+    <message>
+        <source>Current Segment Finished</source>
+        <translation>当前段运行完成</translation>
+    </message>
+    <message>
+        <source>%1 cannot be written: %2</source>
+        <translation>无法写入%1：%2</translation>
+    </message>
 </context>
 <context>
     <name>TableTexts</name>

@@ -276,7 +276,17 @@ void TMainForm::ConnectForms() {
     };
     table.applyCardTypeLayout = [this](uint8_t cardType) { ApplyCardTypeLayout(cardType); };
     table.selectLanguage = [this](int compilerSelect) { forms_.OptionForm->SetLanguageChoice(compilerSelect); };
-    table.repaintMain = [this] { repaint(); };
+    table.documentForRun = [this]() -> std::optional<RunDocument> {
+        TMDIChild* document = documents_.Active();
+        if (!document) {
+            const std::optional<QString> path = app_.dialogs.AskFileName(FileDialogKind::Open, app_.wb.CompilerSelect);
+            if (!path) return std::nullopt;
+            document = documents_.OpenFile(*path);
+            document->RichEdit1()->setFocus();
+            document->SetModified(false);
+        }
+        return RunDocument{document->windowTitle(), !HasNoFile(*document) && !document->Modified()};
+    };
     forms_.TableForm->Connect(std::move(table));
 }
 

@@ -39,7 +39,11 @@ bool TableWait::Pass() {
     return true;
 }
 
-WaitEnd TableWait::UntilCrdBit(uint16_t bit, const std::function<void()>& eachPass) {
+WaitEnd TableWait::UntilCrdBit(uint16_t bit) {
+    return UntilCrdStatus([bit](uint16_t status) { return (status & bit) != 0; });
+}
+
+WaitEnd TableWait::UntilCrdStatus(const std::function<bool(uint16_t)>& done) {
     uint16_t status = 0;
     for (bool first = true;; first = false) {
         if (!first && !Pass()) return WaitEnd::Abandoned;
@@ -49,7 +53,6 @@ WaitEnd TableWait::UntilCrdBit(uint16_t bit, const std::function<void()>& eachPa
             cardLost_();
             return WaitEnd::CardLost;
         }
-        if (status & bit) return WaitEnd::Done;
-        if (eachPass) eachPass();
+        if (done(status)) return WaitEnd::Done;
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The waits of the XY table window: every loop that waits for the card runs on the
-// user-interface thread, lets the windows process their events on every pass and sleeps 1 ms
+// user-interface thread, lets the windows process their events on every pass (which also
+// repaints what has changed, the main window included) and sleeps 1 ms
 // through the platform's Sleep (so that tests on the manual clock move on). No wait lasts for
 // ever: it also ends when the program is closing, when the window asks its waits to end (it is
 // closing), or when the card cannot be read (after one box).
@@ -36,9 +37,10 @@ public:
 
     // One pass: the windows process their events, then 1 ms passes. False when the wait must end.
     bool Pass();
-    // Reads the coordinate status, then waits until `bit` is set in it, calling `eachPass` on
-    // every pass.
-    WaitEnd UntilCrdBit(uint16_t bit, const std::function<void()>& eachPass = {});
+    // Reads the coordinate status, then waits until `bit` is set in it.
+    WaitEnd UntilCrdBit(uint16_t bit);
+    // The same until `done` says so of the coordinate status read.
+    WaitEnd UntilCrdStatus(const std::function<bool(uint16_t)>& done);
 
 private:
     std::function<bool()> programClosing_;

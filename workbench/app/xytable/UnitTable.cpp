@@ -165,6 +165,9 @@ QWidget* TTableForm::BuildAutoGroup() {
     BT_ZeroCrd = FlatButton(FlatGroupBox3, "BT_ZeroCrd", "坐标清零");
     for (QPushButton* b : {BT_Run_, BT_Pause, Bt_Stop, BT_ZeroCrd}) column->addWidget(b);
     connect(BT_Run_, &QPushButton::clicked, this, &TTableForm::BT_RunClick);
+    connect(BT_Pause, &QPushButton::clicked, this, &TTableForm::BT_PauseClick);
+    connect(Bt_Stop, &QPushButton::clicked, this, &TTableForm::Bt_StopClick);
+    connect(BT_ZeroCrd, &QPushButton::clicked, this, &TTableForm::BT_ZeroCrdClick);
 
     GB_RunningMode = Group(FlatGroupBox3, "GB_RunningMode", "运行模式");
     auto* modes = new QVBoxLayout(GB_RunningMode);
@@ -298,13 +301,9 @@ QWidget* TTableForm::BuildSegmentGroup() {
     grid->addWidget(Ed_ArcDir, 4, 5);
     btnRun = FlatButton(FlatGroupBox1, "btnRun", "开始运动");
     grid->addWidget(btnRun, 2, 6, 3, 1);
-    // Mode 0 (a line in the XY plane) reads the X and Y end points only.
-    for (int f = Ze; f < kSegmentFieldCount; ++f) {
-        segmentLabels_[size_t(f)]->setEnabled(false);
-        segmentFields_[size_t(f)]->setEnabled(false);
-    }
-    Lb_ArcDir->setEnabled(false);
-    Ed_ArcDir->setEnabled(false);
+    connect(btnRun, &QPushButton::clicked, this, &TTableForm::btnRunClick);
+    connect(CmbMoveModeSelect, &QComboBox::currentIndexChanged, this, &TTableForm::CmbMoveModeSelectChange);
+    CmbMoveModeSelectChange(CmbMoveModeSelect->currentIndex());
     return FlatGroupBox1;
 }
 
@@ -507,4 +506,3 @@ void TTableForm::SuperviseTableLimits(uint16_t xStatus, uint16_t yStatus, uint16
     }
 }
 
-void TTableForm::BT_RunClick() {}

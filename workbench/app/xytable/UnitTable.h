@@ -12,9 +12,12 @@
 #include "qvcmd/settings.h"
 #include "qvcmd/table_settings.h"
 
+#include <QString>
+
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 class QButtonGroup;
 class QComboBox;
@@ -26,6 +29,12 @@ class QRadioButton;
 class TStatusFrm;
 class WorkbenchApp;
 
+// The document a run hands to the G-code library.
+struct RunDocument {
+    QString path;        // its caption: the path of its file
+    bool saved = false;  // it has a file of its own and has not been changed since
+};
+
 // What the window needs of the main window, which owns it.
 struct TableHost {
     TStatusFrm* statusDisplay = nullptr;
@@ -35,8 +44,9 @@ struct TableHost {
     std::function<void(uint8_t)> applyCardTypeLayout;
     // Checks the option dialog's language choice of a Compiler select value.
     std::function<void(int)> selectLanguage;
-    // Repaints the main window.
-    std::function<void()> repaintMain;
+    // The active document; without one, the document of the file the user opens with the open
+    // dialog (nullopt when cancelled).
+    std::function<std::optional<RunDocument>()> documentForRun;
 };
 
 class TTableForm : public PanelForm {
@@ -45,6 +55,8 @@ public:
     static constexpr int kWidth = 554;
     static constexpr int kHeight = 470;
     static constexpr int kSegmentModeCount = 10;
+    // The fields of a single segment: end point X, Y, Z; centre X, Y, Z; angle; radius.
+    enum SegmentField { Xe, Ye, Ze, Xc, Yc, Zc, Angle, Radius, kSegmentFieldCount };
 
     // FormCreate: the flags cleared and XYTable.ini read into the program's table record.
     explicit TTableForm(WorkbenchApp& app);
@@ -67,8 +79,14 @@ public:
     void SetTableControlsEnabled(bool enabled);
 
 public slots:
-    // Runs the G-code file of the active document.
+    // Runs the G-code file of the active document; during a pause, resumes it.
     void BT_RunClick();
+    void BT_PauseClick();
+    void Bt_StopClick();
+    // Runs the two lines that make the table's point the program zero.
+    void BT_ZeroCrdClick();
+    // Runs one segment given by its parameters, or one G-code line.
+    void btnRunClick();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -134,6 +152,31 @@ private:
     bool KeyboardMayJog() const;
     bool RunActive() const { return runActive_ || flags_.Paused; }
 
+    // G-code runs.
+    enum class RunEnd { Finished, Limit, Stopped, Refused, Failed, Abandoned, CardLost };
+    RunEnd RunGCodeFile(const QString& path, uint8_t mode);
+    RunEnd FeedProgram();
+    void StartRun();
+    void Resume();
+    uint8_t RunMode() const;
+    // The run button up and usable.
+    void ReleaseRunButton();
+    bool XYLimitTripped() const;
+    void ShowLimitEnding();
+    // The last error of the G-code library in a box of that caption.
+    void ShowLibraryError(const QString& caption);
+    // A program file of one line and the end line; false after its box when it cannot be written.
+    bool WriteProgram(const QString& path, const QString& line);
+
+    // Single segments.
+    void CmbMoveModeSelectChange(int index);
+    void RunParameterSegment();
+    void RunGCodeLine();
+    // A single segment begins and ends: the manual flag, the controls, the automatic stop.
+    void BeginSegment();
+    void EndSegment();
+    void ShowSegmentFinished();
+
     WorkbenchApp& app_;
     qvcmd::Workbench& wb_;
     qvcmd::TableSettings& table_;
@@ -142,6 +185,10 @@ private:
     TableWait wait_;
     // A run of the G-code feed loop is under way (also while paused).
     bool runActive_ = false;
+    // The run under way was started by the Run button (not the zero button).
+    bool runByButton_ = false;
+    // The run under way was stopped by its Stop button.
+    bool runStopped_ = false;
     // The mouse holds this jog button down; its release ends the jog.
     const JogButton* mouseJog_ = nullptr;
     // The jog sent a motion that its release must stop.
@@ -165,8 +212,6 @@ private:
     QLineEdit* edtNCCode = nullptr;
     QComboBox* CmbMoveModeSelect = nullptr;
     QRadioButton *RB_NCInput2 = nullptr, *RB_NCInput1 = nullptr, *RB_NCSpeed2 = nullptr, *RB_NCSpeed1 = nullptr;
-    // End point X, Y, Z; centre X, Y, Z; angle; radius.
-    enum SegmentField { Xe, Ye, Ze, Xc, Yc, Zc, Angle, Radius, kSegmentFieldCount };
     std::array<QLabel*, kSegmentFieldCount> segmentLabels_{};
     std::array<QLineEdit*, kSegmentFieldCount> segmentFields_{};
     QLabel* Lb_ArcDir = nullptr;

@@ -137,12 +137,19 @@ TEST_P(RunTest, WithoutDocumentRunsTheChosenFile) {
 TEST_P(RunTest, GCodeHandsTheRunToTheXYTableWindow) {
     TMDIChild& child = Document({"QV_Axis(1)"});
     wb().CompilerSelect = qvcmd::GCode;
+    int shown = 0;
+    dialogs.onBox = [&](const DialogRecord&) {
+        // The window's run has the document: it was opened, its run button held.
+        shown += forms().TableForm->isVisible() && forms().TableForm->BT_Run()->isChecked() &&
+                 !forms().TableForm->BT_Run()->isEnabled();
+    };
     Main().findChild<QAction*>("RunCurrentFile1")->trigger();
-    EXPECT_TRUE(forms().TableForm->isVisible());
-    EXPECT_TRUE(forms().TableForm->BT_Run()->isChecked());
-    EXPECT_FALSE(forms().TableForm->BT_Run()->isEnabled());
-    EXPECT_TRUE(dialogs.records.empty());
+    // A document without a file is no G-code program to run.
+    EXPECT_EQ(dialogs.BoxTexts(), QStringList{Text("To run the G code file, the current document must be saved",
+                                                   "必须首先保存当前文档，才可以执行")});
+    EXPECT_EQ(shown, 1);
     EXPECT_EQ(child.Lines(), QStringList{"QV_Axis(1)"});
+    EXPECT_TRUE(Main().isEnabled());
 }
 
 QVCMD_BOTH_EDITIONS(RunTest);

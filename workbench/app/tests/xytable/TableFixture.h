@@ -21,10 +21,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QFile>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <array>
 #include <functional>
 #include <mutex>
@@ -50,9 +53,26 @@ protected:
         dialogs.Clear();
     }
     void TearDown() override {
+        pulse_.stop();
         Card().SetTransactionHook(nullptr);
         EditionTest::TearDown();
     }
+
+    // From now on, while the window waits: the status display ticks every 30 ms of the card's
+    // clock, and what the test scripted with At happens when its time on that clock has come.
+    void StartTicks() {
+        ticking_ = true;
+        nextTick_ = plat::NowMicros();
+        Arm();
+    }
+    // `what` happens `ms` milliseconds of the card's clock from now (in a wait of the window).
+    void At(int64_t ms, std::function<void()> what) {
+        const int64_t when = plat::NowMicros() + ms * 1000;
+        const auto later = std::find_if(script_.begin(), script_.end(), [when](const auto& e) { return e.first > when; });
+        script_.insert(later, {when, std::move(what)});
+        Arm();
+    }
+    int ticks = 0;
 
     TTableForm& Table() { return *forms().TableForm; }
     template <typename Widget = QPushButton>
@@ -141,8 +161,42 @@ protected:
     static void ExpectSent(const std::array<double, 3>& sent, const std::array<double, 3>& expected) {
         for (size_t i = 0; i < 3; ++i) ExpectSent(sent[i], expected[i]);
     }
+    // The window's files: Zero.nc beside the program, MDI.nc in the current directory.
+    QString ProgramDirFile(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
+    static QString FileText(const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
     QString CommandError() const { return Text("QV command executing error!", "QV指令执行错误！"); }
     QString OpenFailed() const {
         return Text("QV device open failed!", "QV设备打开失败，请确认驱动程序和设备都已正确安装！");
     }
+
+private:
+    void Arm() {
+        if (pulse_.isActive()) return;
+        if (!pulseConnected_) QObject::connect(&pulse_, &QTimer::timeout, &pulse_, [this] { Pulse(); });
+        pulseConnected_ = true;
+        pulse_.setInterval(0);
+        pulse_.start();
+    }
+    void Pulse() {
+        const int64_t now = plat::NowMicros();
+        if (ticking_ && now >= nextTick_) {
+            nextTick_ = now + 30000;
+            ++ticks;
+            Tick();
+        }
+        while (!script_.empty() && script_.front().first <= now) {
+            std::function<void()> what = std::move(script_.front().second);
+            script_.pop_front();
+            what();
+        }
+    }
+
+    QTimer pulse_;
+    bool ticking_ = false;
+    bool pulseConnected_ = false;
+    int64_t nextTick_ = 0;
+    std::deque<std::pair<int64_t, std::function<void()>>> script_;
 };
