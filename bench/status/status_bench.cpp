@@ -41,6 +41,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -109,20 +110,34 @@ struct Child {
     std::vector<double> wakeups;     // per second, per window
 };
 
-// CPU seconds and context switches so far, summed over the process's threads.
-std::pair<double, double> Usage(pid_t pid) {
-    double ns = 0, switches = 0;
+// CPU seconds and context switches so far of each thread of a process, by thread id.
+using Usage = std::map<std::string, std::pair<double, double>>;
+Usage UsageOf(pid_t pid) {
+    Usage usage;
     std::error_code error;
     for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
         std::ifstream schedstat(task.path() / "schedstat");
-        double run = 0;
-        if (schedstat >> run) ns += run;
+        double ns = 0, switches = 0;
+        if (!(schedstat >> ns)) continue;  // ended meanwhile
         std::ifstream status(task.path() / "status");
         for (std::string line; std::getline(status, line);)
             if (line.rfind("voluntary_ctxt_switches:", 0) == 0 || line.rfind("nonvoluntary_ctxt_switches:", 0) == 0)
                 switches += std::atof(line.c_str() + line.find(':') + 1);
+        usage[task.path().filename().string()] = {ns * 1e-9, switches};
     }
-    return {ns * 1e-9, switches};
+    return usage;
+}
+
+// What the threads used between two readings: a thread that started meanwhile counts whole, one
+// that ended is no longer there to read (its last part is lost; threads rarely end while idle).
+std::pair<double, double> Between(const Usage& before, const Usage& after) {
+    double cpu = 0, switches = 0;
+    for (const auto& [thread, now] : after) {
+        const auto then = before.find(thread);
+        cpu += now.first - (then == before.end() ? 0 : then->second.first);
+        switches += now.second - (then == before.end() ? 0 : then->second.second);
+    }
+    return {cpu, switches};
 }
 
 pid_t Start(const fs::path& program, const std::vector<std::string>& args, const fs::path& dir) {
@@ -166,14 +181,15 @@ int Idle(const fs::path& self, int rounds, double seconds) {
     std::this_thread::sleep_for(std::chrono::seconds(9));
     bool alive = true;
     for (int round = 0; round < rounds && alive; ++round) {
-        std::vector<std::pair<double, double>> before;
-        for (const Child& child : children) before.push_back(Usage(child.pid));
+        std::vector<Usage> before;
+        for (const Child& child : children) before.push_back(UsageOf(child.pid));
         std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
         for (size_t i = 0; i < children.size(); ++i) {
-            const auto [cpu, switches] = Usage(children[i].pid);
-            if (cpu == 0) alive = false;  // ended: nothing left to read
-            children[i].load.push_back((cpu - before[i].first) / seconds);
-            children[i].wakeups.push_back((switches - before[i].second) / seconds);
+            const Usage after = UsageOf(children[i].pid);
+            if (after.empty()) alive = false;  // ended: nothing left to read
+            const auto [cpu, switches] = Between(before[i], after);
+            children[i].load.push_back(cpu / seconds);
+            children[i].wakeups.push_back(switches / seconds);
         }
     }
     for (const Child& child : children) Stop(child.pid);
