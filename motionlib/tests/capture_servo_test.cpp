@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 
 namespace {
 
@@ -14,9 +15,10 @@ using namespace qv720;
 
 struct StepCase {
     const char* name;
-    double kp, kd;
-    double minOvershoot, maxOvershoot;  // pulses above the step
-    int minRise, maxRise;               // periods until 90 % of the step
+    double kp, ki, kd;
+    int minOvershoot, maxOvershoot;  // per cent of the step
+    int minRise, maxRise;            // periods until 90 % of the step
+    int settledBy;                   // within 5 % of the step from this sample on; 0: not checked
 };
 
 class ServoStep : public qvtest::CardTest, public ::testing::WithParamInterface<StepCase> {
@@ -26,7 +28,7 @@ protected:
 
 TEST_P(ServoStep, ResponseFollowsTheGains) {
     constexpr int kSamples = 600;
-    constexpr int32_t kStep = 1000;
+    constexpr int32_t kStep = 100;  // small enough for the filter's output not to saturate
     const StepCase& c = GetParam();
     OpenPci();
     std::array<SpyItem, QV_SPY_ITEMS> items{{{kSpyActualPosition, 2, 1}, {kSpyPositionError, 2, 1}}};
@@ -34,6 +36,7 @@ TEST_P(ServoStep, ResponseFollowsTheGains) {
     ASSERT_EQ(QV_SetSpyOn(1), 0);
     ASSERT_EQ(QV_Axis(1), 0);
     ASSERT_EQ(QV_SetKp(c.kp), 0);
+    ASSERT_EQ(QV_SetKi(c.ki), 0);
     ASSERT_EQ(QV_SetKd(c.kd), 0);
     ASSERT_EQ(QV_SetILmt(32767), 0);
     ASSERT_EQ(QV_SetMtrLmt(32767), 0);
@@ -42,23 +45,29 @@ TEST_P(ServoStep, ResponseFollowsTheGains) {
     std::vector<double> out(QV_SPY_ITEMS * QV_SPY_ROW);
     ASSERT_EQ(QV_GetSpy(items.data(), out.data()), kSamples);
     int32_t peak = 0;
-    int rise = kSamples;
+    int rise = kSamples, lastOutside = -1;
     for (int s = 0; s < kSamples; ++s) {
         int32_t actual = qvtest::SpyInteger(out.data(), 0, s);
         ASSERT_NEAR(qvtest::SpyInteger(out.data(), 1, s), kStep - actual, 1) << "error = profile - actual, sample " << s;
         peak = std::max(peak, actual);
         if (actual >= kStep * 9 / 10) rise = std::min(rise, s);
+        if (std::abs(actual - kStep) > kStep / 20) lastOutside = s;
     }
-    EXPECT_GE(peak - kStep, c.minOvershoot);
-    EXPECT_LE(peak - kStep, c.maxOvershoot);
+    const int overshoot = (peak - kStep) * 100 / kStep;
+    EXPECT_GE(overshoot, c.minOvershoot);
+    EXPECT_LE(overshoot, c.maxOvershoot);
     EXPECT_GE(rise, c.minRise);
     EXPECT_LE(rise, c.maxRise);
+    if (c.settledBy > 0) {
+        EXPECT_LT(lastOutside, c.settledBy) << "the step rings down";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Gains, ServoStep,
-                         ::testing::Values(StepCase{"HighKpLittleKdOvershoots", 200, 0, 500, 1000, 0, 40},
-                                           StepCase{"DampedSettlesWithoutOvershoot", 20, 800, 0, 10, 40, 120},
-                                           StepCase{"LowKpIsSlow", 2, 200, 0, 20, 150, 600}),
+                         ::testing::Values(StepCase{"StartValuesRingAndSettle", 20, 10, 20, 20, 45, 20, 60, 300},
+                                           StepCase{"HighKpWithoutKdOvershootsMore", 200, 10, 0, 60, 90, 0, 20, 400},
+                                           StepCase{"DerivativeGainDamps", 20, 10, 400, 0, 10, 20, 60, 150},
+                                           StepCase{"LowKpLags", 2, 10, 20, 0, 50, 120, 300, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 class IdealServo : public qvtest::CardTest {};

@@ -8,10 +8,14 @@ namespace sim {
 namespace {
 
 // The motor and its load, per servo period: acceleration = kTorque * output - kFriction *
-// velocity. With Kp 20 a derivative gain near 800 damps a step critically; a much higher Kp
-// or a small Kd overshoots, a small Kp responds slowly, as on a real axis.
+// velocity; the integrator sums the position errors and its term is kIntegralScale times
+// weaker than the proportional one, as the card's filter weighs it. With the assistant's
+// start values (Kp 20, Ki 10, Kd 20) a step overshoots by about a third and settles within
+// some 150 periods; a higher Kp without Kd overshoots more, a small Kp lags, and a derivative
+// gain of a few hundred damps the step.
 constexpr double kTorque = 1.0 / 8192.0;
-constexpr double kFriction = 1.0 / 512.0;
+constexpr double kFriction = 1.0 / 32.0;
+constexpr double kIntegralScale = 1024.0;
 constexpr double kDacLimit = 32767.0;
 constexpr int kServoCard = 1;
 
@@ -22,7 +26,7 @@ void CloseLoop(AxisState& a, MotorState& m) {
     double error = a.profilePosition - a.actualPosition;
     double integralLimit = f.integralLimit;
     m.integral = std::clamp(m.integral + error, -integralLimit, integralLimit);
-    double output = Gain(f.kp) * error + Gain(f.ki) * m.integral + Gain(f.kd) * (error - m.lastError) +
+    double output = Gain(f.kp) * error + Gain(f.ki) * m.integral / kIntegralScale + Gain(f.kd) * (error - m.lastError) +
                     Gain(f.kvff) * a.profileVelocity + Gain(f.kaff) * a.profileAcceleration + f.motorBias;
     double outputLimit = std::min<double>(f.motorLimit, kDacLimit);
     output = std::clamp(output, -outputLimit, outputLimit);
