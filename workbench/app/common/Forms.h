@@ -22,6 +22,7 @@ class TMainForm;
 class TOptionForm;
 class TPIDForm;
 class TPIDWarningForm;
+class TStatusFrm;
 class TTableForm;
 class WorkbenchDialogs;
 
@@ -62,6 +63,10 @@ public:
     PanelKit& Kit();
     // The card-type layout of the panels, by the current record's card type.
     void ApplyCardTypeLayout();
+    // The main window's status display, and its show sequence (card open, set-up, warnings,
+    // start-up step), which the PID assistant runs again when it gives the card back.
+    TStatusFrm& StatusDisplay();
+    void RunMainShowSequence();
 
     qvcmd::Workbench wb;
     // The XY table's settings: read from XYTable.ini when the XY table window is created,

@@ -55,6 +55,20 @@
     </message>
 </context>
 <context>
+    <name>PidCapture</name>
+    <message>
+        <source>The capture holds %1 samples, as many as it can: capturing stops, the samples are kept</source>
+        <translation>采样数据已达%1个，缓存已满：停止采样，已采样的数据保留</translation>
+    </message>
+</context>
+<context>
+    <name>PidJog</name>
+    <message>
+        <source>Error in writing PID parameters</source>
+        <translation>写入PID参数错误</translation>
+    </message>
+</context>
+<context>
     <name>TAxisForm</name>
     <message>
         <source>Axis Control</source>
@@ -748,6 +762,13 @@
     <message>
         <source>G Code </source>
         <translation>G Code 解释器</translation>
+    </message>
+</context>
+<context>
+    <name>TPIDForm</name>
+    <message>
+        <source>Axis on failed</source>
+        <translation>电机开启失败</translation>
     </message>
 </context>
 <context>

@@ -73,16 +73,30 @@ bool PanelKit::CheckFloatRange(double low, double high, double value) {
     return false;
 }
 
+namespace {
+
+QString Call(const char* name, const QStringList& args) {
+    return QString::fromLatin1(name) + QLatin1Char('(') + args.join(QLatin1Char(',')) + QLatin1Char(')');
+}
+
+} // namespace
+
+QString PanelKit::CallText(int16_t result, const char* name, const QStringList& args) {
+    return QString::number(result) + QLatin1Char('=') + Call(name, args);
+}
+
+void PanelKit::ShowCallError(int16_t result, const char* name, const QStringList& args) {
+    dialogs_.Show(MessageIcon::Error, tr("Command executing error ") + CallText(result, name, args));
+}
+
 void PanelKit::Log(int16_t result, const char* name, const QStringList& args, const QString& readValue) {
-    const QString call = QString::fromLatin1(name) + QLatin1Char('(') + args.join(QLatin1Char(',')) + QLatin1Char(')');
-    const QString status = QString::number(result) + QLatin1Char('=') + call +
-                           (readValue.isNull() ? QString() : QLatin1Char(':') + readValue);
+    const QString status = CallText(result, name, args) + (readValue.isNull() ? QString() : QLatin1Char(':') + readValue);
     statusBar_.SetText(MainStatusBar::MessagePanel, status);
     if (result != 0) {
         dialogs_.Show(MessageIcon::Error, tr("Command executing error ") + status);
         return;
     }
-    recordLine_(call);
+    recordLine_(Call(name, args));
 }
 
 void PanelKit::LogCall0(int16_t result, const char* name) { Log(result, name, {}); }

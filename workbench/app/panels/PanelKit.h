@@ -41,6 +41,10 @@ public:
     // A read: the status text shows the value, the recorded line does not.
     void LogCallGetInt(int16_t result, const char* name, int32_t value);
 
+    // The error box of a failed call (its arguments as the recorders write them), without
+    // recording anything.
+    void ShowCallError(int16_t result, const char* name, const QStringList& args);
+
     // A real as the recorders write it, which the interpreter reads back.
     static QString FormatReal(double value);
 
@@ -50,6 +54,7 @@ private:
     // The message of a field that is no correct number; the focus back to the field.
     void RefuseNumber(QLineEdit* edit);
     void Log(int16_t result, const char* name, const QStringList& args, const QString& readValue = {});
+    static QString CallText(int16_t result, const char* name, const QStringList& args);
 
     WorkbenchDialogs& dialogs_;
     MainStatusBar& statusBar_;

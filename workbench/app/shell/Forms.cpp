@@ -62,7 +62,7 @@ void WorkbenchApp::CreateForms() {
     forms.IniForm = Create(o.IniForm, *this);
     forms.LandScapeForm = Create(o.LandScapeForm);
     forms.TableForm = Create(o.TableForm, *this);
-    forms.PIDForm = Create(o.PIDForm);
+    forms.PIDForm = Create(o.PIDForm, *this);
     forms.PIDWarningForm = Create(o.PIDWarningForm);
     forms.MainForm->ConnectForms();
 }
@@ -88,6 +88,10 @@ void WorkbenchApp::DestroyControlPanels() {
 PanelKit& WorkbenchApp::Kit() { return forms.MainForm->Kit(); }
 
 void WorkbenchApp::ApplyCardTypeLayout() { forms.MainForm->ApplyCardTypeLayout(); }
+
+TStatusFrm& WorkbenchApp::StatusDisplay() { return *forms.MainForm->StatusFrm1(); }
+
+void WorkbenchApp::RunMainShowSequence() { forms.MainForm->FormShow(); }
 
 void WorkbenchApp::CreateControlPanels() {
     ConstructControlPanels();

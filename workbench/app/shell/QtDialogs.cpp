@@ -33,6 +33,9 @@ MessageAnswer QtDialogs::ShowMessage(const qvcmd::Message& message) {
     if (message.buttons == MessageButtons::YesNoCancel) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         box.setEscapeButton(QMessageBox::Cancel);
+    } else if (message.buttons == MessageButtons::Yes) {
+        box.setStandardButtons(QMessageBox::Yes);
+        box.setEscapeButton(QMessageBox::Yes);
     } else {
         box.setStandardButtons(QMessageBox::Ok);
     }
@@ -40,7 +43,9 @@ MessageAnswer QtDialogs::ShowMessage(const qvcmd::Message& message) {
     case QMessageBox::Yes: return MessageAnswer::Yes;
     case QMessageBox::No: return MessageAnswer::No;
     case QMessageBox::Cancel: return MessageAnswer::Cancel;
-    default: return message.buttons == MessageButtons::Ok ? MessageAnswer::Ok : MessageAnswer::Cancel;
+    default:
+        if (message.buttons == MessageButtons::Ok) return MessageAnswer::Ok;
+        return message.buttons == MessageButtons::Yes ? MessageAnswer::Yes : MessageAnswer::Cancel;
     }
 }
 

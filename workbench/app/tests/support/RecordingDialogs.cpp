@@ -5,9 +5,11 @@
 using qvcmd::MessageAnswer;
 
 MessageAnswer RecordingDialogs::ShowMessage(const qvcmd::Message& message) {
-    records.push_back({DialogRecord::Box, message.icon, CaptionOf(message), QString::fromStdString(message.text)});
+    records.push_back(
+        {DialogRecord::Box, message.icon, message.buttons, CaptionOf(message), QString::fromStdString(message.text)});
     if (onBox) onBox(records.back());
     if (message.buttons == qvcmd::MessageButtons::Ok) return MessageAnswer::Ok;
+    if (message.buttons == qvcmd::MessageButtons::Yes) return MessageAnswer::Yes;
     if (answers.empty()) return MessageAnswer::Cancel;
     const MessageAnswer answer = answers.front();
     answers.pop_front();

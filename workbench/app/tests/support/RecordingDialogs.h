@@ -14,6 +14,7 @@
 struct DialogRecord {
     enum Kind { Box, OpenFile, SaveFile, Modal } kind = Box;
     qvcmd::MessageIcon icon = qvcmd::MessageIcon::None;
+    qvcmd::MessageButtons buttons = qvcmd::MessageButtons::Ok;  // boxes
     QString caption;  // the box's caption, or the modal window's title
     QString text;
     int filterIndex = 0;  // file dialogs

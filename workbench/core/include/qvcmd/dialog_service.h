@@ -6,7 +6,8 @@
 namespace qvcmd {
 
 enum class MessageIcon { None, Information, Warning, Error, Question };
-enum class MessageButtons { Ok, YesNoCancel };
+// Yes: a single "Yes" button, for a box that only acknowledges.
+enum class MessageButtons { Ok, Yes, YesNoCancel };
 enum class MessageAnswer { Ok, Yes, No, Cancel };
 
 struct Message {
