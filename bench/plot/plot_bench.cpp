@@ -1,7 +1,8 @@
-// The PID assistant's sweeping plot drawn again from its stored samples (what a resize does):
-// 8 traces of 4,096 points, one column each, on a plot 4,096 pixels wide and 600 high,
-// beside its floor: the same 8 x 4,096 points drawn as bare QPainter polylines into an image
-// of the same size, blackened first as the plot is. Goal: the redraw under 2 ms.
+// The PID assistant's sweeping plot drawn again from its stored samples, as a resize draws it:
+// 8 traces of 4,096 points, one column each, on a plot 4,096 pixels wide and 600 high (one
+// row less every other round, so that each round is a resize), beside its floor: the same
+// 8 x 4,096 points drawn as bare QPainter polylines into an image of the same size, blackened
+// first as the resized plot is. Goal: the redraw under 2 ms.
 //
 //   bench_plot [--rounds=N]
 #include "paired.h"
@@ -75,8 +76,12 @@ int main(int argc, char** argv) {
             }
         }
     };
+    int height = kHeight;
     auto redraw = [&](std::size_t n) {
-        for (std::size_t k = 0; k < n; ++k) plot.Redraw();
+        for (std::size_t k = 0; k < n; ++k) {
+            height = height == kHeight ? kHeight - 1 : kHeight;
+            plot.Resize(kWidth, height);
+        }
     };
 
     std::printf("bench_plot: %d traces of %d points on %d x %d pixels, %d paired rounds\n", kTraces, kPoints, kWidth,

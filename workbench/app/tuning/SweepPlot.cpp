@@ -169,8 +169,18 @@ void SweepPlot::PaintReadout(const Event& event) {
 }
 
 void SweepPlot::Resize(int width, int height) {
+    width = std::max(width, 0);
+    height = std::max(height, 0);
     if (image_.width() != width || image_.height() != height) {
-        image_ = QImage(std::max(width, 0), std::max(height, 0), QImage::Format_RGB32);
+        // A window dragged larger and smaller resizes the plot many times: the pixels stay
+        // where they are as long as they fit.
+        const size_t pixels = size_t(width) * size_t(height);
+        if (buffer_.size() < pixels) {
+            image_ = QImage();
+            buffer_ = std::vector<QRgb>(pixels);
+        }
+        image_ = QImage(reinterpret_cast<uchar*>(buffer_.data()), width, height, qsizetype(width) * qsizetype(sizeof(QRgb)),
+                        QImage::Format_RGB32);
         pixels_.Reset(image_);
     }
     Redraw();

@@ -125,6 +125,7 @@ private:
     void PaintReadout(const Event& event);
 
     const PlotData& data_;
+    std::vector<QRgb> buffer_;  // the image's pixels
     QImage image_;
     std::vector<TraceScale> scales_;
     std::vector<Event> events_;
