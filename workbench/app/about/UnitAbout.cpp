@@ -83,11 +83,11 @@ TAboutForm::TAboutForm(WorkbenchDialogs& dialogs, const Forms& forms)
 }
 
 void TAboutForm::Label1DblClick() {
-    const MessageAnswer answer = dialogs_.Show(MessageIcon::Question,
+    const MessageAnswer answer = dialogs_.Show(this, MessageIcon::Question,
                                                QStringLiteral("want to enjoy a girls show or a landscape show?"),
                                                MessageButtons::YesNoCancel);
-    if (answer == MessageAnswer::Yes) dialogs_.ShowModal(*forms_.GirlForm);
-    if (answer == MessageAnswer::No) dialogs_.ShowModal(*forms_.LandScapeForm);
+    if (answer == MessageAnswer::Yes) dialogs_.ShowModal(*forms_.GirlForm, this);
+    if (answer == MessageAnswer::No) dialogs_.ShowModal(*forms_.LandScapeForm, this);
 }
 
 void TAboutForm::FlatButton1Click() { close(); }

@@ -67,6 +67,9 @@ public:
     // start-up step), which the PID assistant runs again when it gives the card back.
     TStatusFrm& StatusDisplay();
     void RunMainShowSequence();
+    // The status display's tick reads the page the display shows (the defaults name the axis
+    // page, whichever page is on screen).
+    void FollowStatusPage();
 
     qvcmd::Workbench wb;
     // The XY table's settings: read from XYTable.ini when the XY table window is created,

@@ -5,6 +5,10 @@
 
 #include <QFocusEvent>
 #include <QHideEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QShowEvent>
 
 PanelForm::PanelForm(const QString& objectName, const QString& caption, bool stayOnTop) {
     setObjectName(objectName);
@@ -15,6 +19,28 @@ PanelForm::PanelForm(const QString& objectName, const QString& caption, bool sta
 void PanelForm::hideEvent(QHideEvent* event) {
     QDialog::hideEvent(event);
     if (!event->spontaneous()) emit Closed();
+}
+
+void PanelForm::showEvent(QShowEvent* event) {
+    // Before the dialog, once shown, would make its first button the default one.
+    for (QPushButton* button : findChildren<QPushButton*>()) {
+        button->setAutoDefault(false);
+        button->setDefault(false);
+    }
+    QDialog::showEvent(event);
+}
+
+void PanelForm::keyPressEvent(QKeyEvent* event) {
+    // Only keys no control of the window took come here.
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (auto* button = qobject_cast<QPushButton*>(focusWidget()); button && !event->isAutoRepeat())
+            button->click();
+        return;
+    case Qt::Key_Escape: return;
+    default: QDialog::keyPressEvent(event);
+    }
 }
 
 void SetWindowSize(QWidget& window, int width, int height) {
@@ -37,6 +63,13 @@ bool LeavesField(const QEvent& event) {
     const Qt::FocusReason reason = static_cast<const QFocusEvent&>(event).reason();
     return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
 }
+
+bool IsLeftPress(const QEvent& event) {
+    return (event.type() == QEvent::MouseButtonPress || event.type() == QEvent::MouseButtonDblClick) &&
+           static_cast<const QMouseEvent&>(event).button() == Qt::LeftButton;
+}
+
+bool IsKey(const QEvent& event) { return event.type() == QEvent::KeyPress || event.type() == QEvent::KeyRelease; }
 
 void Compact(QLayout& layout) {
     layout.setSpacing(2);

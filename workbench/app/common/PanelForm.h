@@ -2,6 +2,11 @@
 // A window of the workbench created once at start and shown and hidden by the main window:
 // the control panels, the option dialog and the other tool windows. It tells the main window
 // when it closes, so that the toolbar item that opened it is released.
+//
+// Its keys are those of the original windows, not of a Qt dialog: no button is a default
+// button (Enter in a field presses nothing; Enter on a focused button presses that button), and
+// Escape does not close it: a window closes through its close box or its own buttons, which
+// run its close handlers.
 #include <QDialog>
 
 class QLayout;
@@ -16,13 +21,21 @@ signals:
     void Closed();
 
 protected:
-    // Closing, Escape and a hide in code all end here.
+    // Closing and a hide in code both end here.
     void hideEvent(QHideEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 // Whether the event takes the focus from a field to another control of the same panel: a box
 // or another window taking the focus does not leave the field.
 bool LeavesField(const QEvent& event);
+
+// A left-button press on a control, also the second press of a double click, which Qt delivers
+// as a double-click event of its own.
+bool IsLeftPress(const QEvent& event);
+// A key going down or up.
+bool IsKey(const QEvent& event);
 
 // Tight spacing and margins, for panels whose many controls must fit their fixed size.
 void Compact(QLayout& layout);

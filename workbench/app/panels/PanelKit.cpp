@@ -38,7 +38,7 @@ bool PanelKit::ReadEdit(QLineEdit* edit, T& value, Convert convert) {
 }
 
 void PanelKit::RefuseNumber(QLineEdit* edit) {
-    dialogs_.Show(MessageIcon::None, tr("Please input correct number"));
+    dialogs_.Show(edit, MessageIcon::None, tr("Please input correct number"));
     edit->setFocus();
 }
 

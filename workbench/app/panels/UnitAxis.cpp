@@ -3,6 +3,7 @@
 #include "PanelKit.h"
 #include "UnitInputDlg.h"
 #include "common/Forms.h"
+#include "common/WorkbenchDialogs.h"
 
 #include "QVDll.h"
 
@@ -14,7 +15,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShowEvent>
@@ -221,8 +221,9 @@ const PurposeButton kPurposeButtons[] = {
 
 } // namespace
 
-TAxisForm::TAxisForm(qvcmd::Workbench& wb, PanelKit& kit, Forms& forms)
-    : PanelForm(QStringLiteral("AxisForm"), tr("Axis Control"), true), wb_(wb), kit_(kit), forms_(forms) {
+TAxisForm::TAxisForm(qvcmd::Workbench& wb, PanelKit& kit, WorkbenchDialogs& dialogs, Forms& forms)
+    : PanelForm(QStringLiteral("AxisForm"), tr("Axis Control"), true), wb_(wb), kit_(kit), dialogs_(dialogs),
+      forms_(forms) {
     auto* layout = new QVBoxLayout(this);
     Compact(*layout);
     auto named = [](QWidget* w, const char* name) {
@@ -348,7 +349,7 @@ TAxisForm::TAxisForm(qvcmd::Workbench& wb, PanelKit& kit, Forms& forms)
         auto* box = new QCheckBox(tr(s.caption), switchPanel);
         named(box, s.name);
         box->setChecked(s.checked);
-        // The press sends; the keyboard only toggles.
+        // The press sends and the box shows what the card then holds; the keyboard cannot reach it.
         box->setFocusPolicy(Qt::NoFocus);
         box->installEventFilter(this);
         switchColumn->addWidget(box);
@@ -413,8 +414,7 @@ void TAxisForm::LoadAxisPanel(int axis) {
             edit->setText(QString::number(rec.*(f->intStore)));
     }
     for (const auto& [s, box] : switches_) box->setChecked(rec.*(s->flag) != 0);
-    brkModeChosen_ = rec.BrkMode < kBreakModeCount ? rec.BrkMode : 0;
-    Gb_BrkMode[size_t(brkModeChosen_)]->setChecked(true);
+    ShowRecordedBreakMode();
     // The page handlers find the record already holding this profile and send nothing.
     Pc_ModeSelect->setCurrentIndex(std::clamp(int(rec.ProfileTab), 1, int(kPageCount)) - 1);
     Ed_MasterAxis->setText(QString::number(rec.MasterAxis));
@@ -423,8 +423,16 @@ void TAxisForm::LoadAxisPanel(int axis) {
     if (servo)
         Cb_CtrlMode->setCurrentIndex(rec.CtrlMode == 0 ? 0 : 1);
     else
-        (rec.PulseMode != 0 ? Sb_PulseMode : Sb_DirMode)->setChecked(true);
+        ShowRecordedPulseMode();
 }
+
+void TAxisForm::ShowRecordedBreakMode() {
+    const uint8_t mode = Record().BrkMode;
+    brkModeChosen_ = mode < kBreakModeCount ? mode : 0;
+    Gb_BrkMode[size_t(brkModeChosen_)]->setChecked(true);
+}
+
+void TAxisForm::ShowRecordedPulseMode() { (Record().PulseMode != 0 ? Sb_PulseMode : Sb_DirMode)->setChecked(true); }
 
 void TAxisForm::Cb_AxisSelectChange() {
     const int axis = Cb_AxisSelect->currentIndex() + 1;
@@ -468,15 +476,16 @@ void TAxisForm::FieldExit(const ValueField& f, QLineEdit* edit) {
     if (f.intStore) rec.*(f.intStore) = int32_t(value);
 }
 
-void TAxisForm::SwitchMouseDown(const Switch& s) {
-    auto it = std::find_if(switches_.begin(), switches_.end(), [&](const auto& p) { return p.first == &s; });
-    const bool checked = it->second->isChecked();
+void TAxisForm::SwitchMouseDown(const Switch& s, QCheckBox& box) {
+    const bool checked = box.isChecked();
     uint8_t& flag = Record().*(s.flag);
-    // A box out of step with its flag (refused, or a press released elsewhere) only toggles back.
-    if (checked != (flag != 0)) return;
-    const int16_t result = checked ? s.off() : s.on();
-    kit_.LogCall0(result, checked ? s.offCall : s.onCall);
-    if (result == 0) flag = checked ? 0 : 1;
+    // Only a box in step with its flag switches; one out of step is only brought back.
+    if (checked == (flag != 0)) {
+        const int16_t result = checked ? s.off() : s.on();
+        kit_.LogCall0(result, checked ? s.offCall : s.onCall);
+        if (result == 0) flag = checked ? 0 : 1;
+    }
+    box.setChecked(flag != 0);
 }
 
 void TAxisForm::ProfilePageShown(int page) {
@@ -485,7 +494,10 @@ void TAxisForm::ProfilePageShown(int page) {
     if (tab == page + 1) return;
     const int16_t result = kPages[page].call();
     kit_.LogCall0(result, kPages[page].callName);
-    if (result == 0) tab = uint8_t(page + 1);
+    if (result == 0)
+        tab = uint8_t(page + 1);
+    else
+        Pc_ModeSelect->setCurrentIndex(std::clamp(int(tab), 1, int(kPageCount)) - 1);
 }
 
 void TAxisForm::btGearApplyClick() {
@@ -504,14 +516,17 @@ void TAxisForm::btGearApplyClick() {
 }
 
 void TAxisForm::BrkModeClick(int mode) {
-    // Once per real change of the choice; the button stays chosen whatever the card says.
+    // Once per real change of the choice.
     if (brkModeChosen_ == mode) return;
     brkModeChosen_ = mode;
     uint8_t& sent = Record().BrkMode;
     if (sent == mode) return;
     const int16_t result = kBreakModes[mode].call();
     kit_.LogCall0(result, kBreakModes[mode].name);
-    if (result == 0) sent = uint8_t(mode);
+    if (result == 0)
+        sent = uint8_t(mode);
+    else
+        ShowRecordedBreakMode();
 }
 
 void TAxisForm::Cb_CtrlModeChange(int item) {
@@ -519,7 +534,10 @@ void TAxisForm::Cb_CtrlModeChange(int item) {
     if (item == mode) return;
     const int16_t result = QV_CtrlMode(item);
     kit_.LogCallInt(result, "QV_CtrlMode", item);
-    if (result == 0) mode = item;
+    if (result == 0)
+        mode = item;
+    else
+        Cb_CtrlMode->setCurrentIndex(mode == 0 ? 0 : 1);
 }
 
 void TAxisForm::Sb_PulseModeClick() {
@@ -527,7 +545,10 @@ void TAxisForm::Sb_PulseModeClick() {
     if (pulse != 0) return;
     const int16_t result = QV_StepPulse();
     kit_.LogCall0(result, "QV_StepPulse");
-    if (result == 0) pulse = 1;
+    if (result == 0)
+        pulse = 1;
+    else
+        ShowRecordedPulseMode();
 }
 
 void TAxisForm::Sb_DirModeClick() {
@@ -535,14 +556,18 @@ void TAxisForm::Sb_DirModeClick() {
     if (pulse == 0) return;
     const int16_t result = QV_StepDir();
     kit_.LogCall0(result, "QV_StepDir");
-    if (result == 0) pulse = 0;
+    if (result == 0)
+        pulse = 0;
+    else
+        ShowRecordedPulseMode();
 }
 
 void TAxisForm::Bt_SVOutClick() {
     TInputDlgForm* dialog = forms_.InputDlgForm;
     if (!dialog) return;
     dialog->InputPurpose = TInputDlgForm::kMotorCommandPurpose;
-    dialog->open();
+    // Modal to the whole program: while it is open no other axis can be chosen for it to drive.
+    dialogs_.ShowModal(*dialog, this);
 }
 
 void TAxisForm::CaptureThen(int16_t (*call)(), const char* name) {
@@ -604,10 +629,14 @@ bool TAxisForm::eventFilter(QObject* watched, QEvent* event) {
         for (const auto& [f, edit] : edits_)
             if (watched == edit) FieldExit(*f, edit);
         leavingField_ = false;
-    } else if (event->type() == QEvent::MouseButtonPress &&
-               static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        for (const auto& [s, box] : switches_)
-            if (watched == box) SwitchMouseDown(*s);
+    } else if (IsLeftPress(*event) || IsKey(*event)) {
+        for (const auto& [s, box] : switches_) {
+            if (watched != box) continue;
+            // The box already shows the outcome: the release must not toggle it, nor a key that
+            // sends nothing.
+            if (IsLeftPress(*event)) SwitchMouseDown(*s, *box);
+            return true;
+        }
     }
     return PanelForm::eventFilter(watched, event);
 }

@@ -19,6 +19,7 @@ class QLineEdit;
 class QRadioButton;
 class QTabWidget;
 class QToolButton;
+class WorkbenchDialogs;
 struct Forms;
 
 class TAxisForm : public PanelForm {
@@ -26,7 +27,7 @@ class TAxisForm : public PanelForm {
 public:
     static constexpr int kBreakModeCount = 5;
 
-    TAxisForm(qvcmd::Workbench& wb, PanelKit& kit, Forms& forms);
+    TAxisForm(qvcmd::Workbench& wb, PanelKit& kit, WorkbenchDialogs& dialogs, Forms& forms);
 
     // Shows the record of (current card, axis); sends and records nothing.
     void LoadAxisPanel(int axis);
@@ -52,7 +53,10 @@ private:
 
     qvcmd::AxisSettings& Record();
     void FieldExit(const ValueField& field, QLineEdit* edit);
-    void SwitchMouseDown(const Switch& s);
+    void SwitchMouseDown(const Switch& s, QCheckBox& box);
+    // A refused choice: the control goes back to what the card holds.
+    void ShowRecordedBreakMode();
+    void ShowRecordedPulseMode();
     void ProfilePageShown(int page);
     void btGearApplyClick();
     void BrkModeClick(int mode);
@@ -67,6 +71,7 @@ private:
 
     qvcmd::Workbench& wb_;
     PanelKit& kit_;
+    WorkbenchDialogs& dialogs_;
     Forms& forms_;
     bool leavingField_ = false;
     int brkModeChosen_ = 0;

@@ -16,7 +16,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
@@ -71,6 +70,8 @@ TBaseForm::TBaseForm(WorkbenchApp& app)
     Lb_Main4->setEnabled(false);
     Cb_IsTimeIntr = new QCheckBox(tr("Event/Time Interrupt"), parameters);
     Cb_IsTimeIntr->setObjectName("Cb_IsTimeIntr");
+    // The press switches and the box shows what the card then does; the keyboard cannot reach it.
+    Cb_IsTimeIntr->setFocusPolicy(Qt::NoFocus);
     grid->addWidget(Cb_IsTimeIntr, grid->rowCount(), 0, 1, 2);
     layout->addWidget(parameters);
 
@@ -194,9 +195,11 @@ bool TBaseForm::eventFilter(QObject* watched, QEvent* event) {
             if (watched == Ed_SmplTm) Ed_SmplTmExit();
             leavingField_ = false;
         }
-    } else if (watched == Cb_IsTimeIntr && event->type() == QEvent::MouseButtonPress &&
-               static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+    } else if (watched == Cb_IsTimeIntr && IsLeftPress(*event)) {
         Cb_IsTimeIntrMouseDown();
+        return true;  // the box already shows the outcome; the release must not toggle it
+    } else if (watched == Cb_IsTimeIntr && IsKey(*event)) {
+        return true;  // a toggle that sends nothing would show what the card does not do
     }
     return PanelForm::eventFilter(watched, event);
 }
@@ -244,18 +247,19 @@ void TBaseForm::Ed_SmplTmExit() {
 void TBaseForm::Cb_IsTimeIntrMouseDown() {
     qvcmd::CardSettings& card = wb_.Card();
     const bool timeInForce = Cb_IsTimeIntr->isChecked();
-    // A refused switch leaves the box and the record apart; then a press only lets the box
-    // follow the user's toggle without sending.
-    if ((card.TimeIntr == 1) != timeInForce) return;
-    if (timeInForce) {
-        const int16_t result = QV_EvntIntr();
-        card.TimeIntr = result == 0 ? 0 : 1;
-        kit_.LogCall0(result, "QV_EvntIntr");
-    } else {
-        const int16_t result = QV_TmrIntr();
-        card.TimeIntr = result == 0 ? 1 : 0;
-        kit_.LogCall0(result, "QV_TmrIntr");
+    // Only a box in step with the record switches; one out of step is only brought back.
+    if ((card.TimeIntr == 1) == timeInForce) {
+        if (timeInForce) {
+            const int16_t result = QV_EvntIntr();
+            card.TimeIntr = result == 0 ? 0 : 1;
+            kit_.LogCall0(result, "QV_EvntIntr");
+        } else {
+            const int16_t result = QV_TmrIntr();
+            card.TimeIntr = result == 0 ? 1 : 0;
+            kit_.LogCall0(result, "QV_TmrIntr");
+        }
     }
+    Cb_IsTimeIntr->setChecked(card.TimeIntr == 1);
 }
 
 void TBaseForm::CB_CardTypeChange(int index) {
@@ -270,13 +274,18 @@ void TBaseForm::Bt_OpenDeviceClick() {
     int32_t address = 0;
     int32_t irq = 0;
     if (!kit_.ReadEditInt(Ed_Address, address) || !kit_.ReadEditInt(Ed_Irq, irq)) return;
+    // The card is open unless it was closed here (the start-up opened it).
+    const bool cardWasOpen = Bt_CloseDevice->isEnabled();
+    qvcmd::CardSettings& card = wb_.Card();
     // The device handle of an earlier open is released first.
     QV_Close();
     if (QV_Open(address, irq) != 0) {
-        app_.dialogs.Show(qvcmd::MessageIcon::None, tr("QV device open failed!"));
+        // A wrong address must not cost the working card: it is opened again where it was.
+        const bool cardBack = cardWasOpen && QV_Open(card.Address, card.Irq) == 0;
+        app_.dialogs.Show(this, qvcmd::MessageIcon::None, tr("QV device open failed!"));
+        if (cardWasOpen && !cardBack) ShowCardClosed();
         return;
     }
-    qvcmd::CardSettings& card = wb_.Card();
     card.Address = address;
     card.Irq = irq;
     SetAddressFieldsEnabled(false);
@@ -286,10 +295,14 @@ void TBaseForm::Bt_OpenDeviceClick() {
 
 void TBaseForm::Bt_CloseDeviceClick() {
     if (QV_Close() != 0) {
-        app_.dialogs.Show(qvcmd::MessageIcon::None, tr("QV device close failed!"));
+        app_.dialogs.Show(this, qvcmd::MessageIcon::None, tr("QV device close failed!"));
         return;
     }
-    app_.dialogs.Show(qvcmd::MessageIcon::None,
+    ShowCardClosed();
+}
+
+void TBaseForm::ShowCardClosed() {
+    app_.dialogs.Show(this, qvcmd::MessageIcon::None,
                       tr("QV device is now closed, to do other operations QV device must be opened again!"));
     Bt_OpenDevice->setEnabled(true);
     Bt_CloseDevice->setEnabled(false);
@@ -310,6 +323,7 @@ void TBaseForm::SetUpAgain() {
     app_.DestroyControlPanels();
     qvcmd::InitDefaultParams(wb_);
     qvcmd::LoadSettings(wb_, app_.dialogs, app_.programDir);
+    app_.FollowStatusPage();
     SetUpCard(wb_.Card(), wb_.axes[wb_.CurrentCard], kResetSetup);
     app_.CreateControlPanels();
 }

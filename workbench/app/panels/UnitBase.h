@@ -58,6 +58,8 @@ private:
     void CB_CardTypeChange(int index);
     void Bt_OpenDeviceClick();
     void Bt_CloseDeviceClick();
+    // The card is closed: says so, and offers the open again.
+    void ShowCardClosed();
     void Bt_HardRstClick();
     // After a successful reset or hardware reset.
     void SetUpAgain();

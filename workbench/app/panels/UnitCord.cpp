@@ -240,10 +240,17 @@ void TCordForm::ShowInterpModeInputs(int mode) {
     for (int id = 0; id < kInputCount; ++id) inputs_[size_t(id)].SetEnabled(used[size_t(id)]);
 }
 
-void TCordForm::ShowStartPointInputs() {
-    const int chosen = RB_Mv[StartXYZA]->isChecked() ? StartXYZA : RB_Mv[StartXYZ]->isChecked() ? StartXYZ : StartXY;
+int TCordForm::ChosenStartPoint() const {
+    return RB_Mv[StartXYZA]->isChecked() ? StartXYZA : RB_Mv[StartXYZ]->isChecked() ? StartXYZ : StartXY;
+}
+
+int TCordForm::LastStartCoordinate(int startPoint) {
     // X and Y always, Z from XYZ on, A with XYZA only.
-    const int last = 1 + chosen;
+    return 1 + startPoint;
+}
+
+void TCordForm::ShowStartPointInputs() {
+    const int last = LastStartCoordinate(ChosenStartPoint());
     for (int i = 0; i < int(start_.size()); ++i) start_[size_t(i)].SetEnabled(i <= last);
 }
 
@@ -339,15 +346,23 @@ void TCordForm::Bt_MvXYZAClick() {
     double acc = 0, vel = 0;
     std::array<double, 4> p{};
     if (!kit_.ReadEditFloat(Ed_MixedAcc, acc) || !kit_.ReadEditFloat(Ed_MixedVel, vel)) return;
-    // All four are read, also those the chosen start point leaves out.
-    for (size_t i = 0; i < start_.size(); ++i)
-        if (!kit_.ReadEditFloat(static_cast<QLineEdit*>(start_[i].field), p[i])) return;
-    if (RB_Mv[StartXYZA]->isChecked())
-        kit_.LogCallReal6(QV_MvXYZA(p[0], p[1], p[2], p[3], vel, acc), "QV_MvXYZA", p[0], p[1], p[2], p[3], vel, acc);
-    else if (RB_Mv[StartXYZ]->isChecked())
-        kit_.LogCallReal5(QV_MvXYZ(p[0], p[1], p[2], vel, acc), "QV_MvXYZ", p[0], p[1], p[2], vel, acc);
-    else
-        kit_.LogCallReal4(QV_MvXY(p[0], p[1], vel, acc), "QV_MvXY", p[0], p[1], vel, acc);
+    // Only the coordinates the chosen start point moves: a disabled field cannot be corrected.
+    const int chosen = ChosenStartPoint();
+    for (int i = 0; i <= LastStartCoordinate(chosen); ++i)
+        if (!kit_.ReadEditFloat(static_cast<QLineEdit*>(start_[size_t(i)].field), p[size_t(i)])) return;
+    int16_t result = 0;
+    if (chosen == StartXYZA) {
+        result = QV_MvXYZA(p[0], p[1], p[2], p[3], vel, acc);
+        kit_.LogCallReal6(result, "QV_MvXYZA", p[0], p[1], p[2], p[3], vel, acc);
+    } else if (chosen == StartXYZ) {
+        result = QV_MvXYZ(p[0], p[1], p[2], vel, acc);
+        kit_.LogCallReal5(result, "QV_MvXYZ", p[0], p[1], p[2], vel, acc);
+    } else {
+        result = QV_MvXY(p[0], p[1], vel, acc);
+        kit_.LogCallReal4(result, "QV_MvXY", p[0], p[1], vel, acc);
+    }
+    // A refused move leaves the start point to be chosen again.
+    if (result != 0) return;
     ListStartPending_ = false;
     SetProgrammingEnabled(true);
     for (QPushButton* b : {Bt_EndList, Bt_StrtMtn, Bt_AddList}) b->setEnabled(true);
@@ -367,21 +382,28 @@ void TCordForm::Bt_EndListClick() {
 void TCordForm::Bt_StrtMtnClick() { kit_.LogCall0(QV_StrtMtn(), "QV_StrtMtn"); }
 
 void TCordForm::Bt_AddListClick() {
-    kit_.LogCall0(QV_AddList(), "QV_AddList");
+    const int16_t result = QV_AddList();
+    kit_.LogCall0(result, "QV_AddList");
+    if (result != 0) return;
     for (QPushButton* b : {Bt_MvXYZA, Bt_EndList, Bt_StrtMtn, Bt_AddList}) b->setEnabled(true);
     ShowBufferedCaptions(true);
 }
 
 void TCordForm::Rb_CrdAutoStopClick(bool on) {
-    // Acts once per real change of the choice; a refused switch leaves the radio on the new
-    // choice and the card record on what the card last accepted.
+    // Acts once per real change of the choice.
     if (autoStopChosen_ == on) return;
     autoStopChosen_ = on;
     uint8_t& sent = wb_.Card().CrdAutoStop;
     if (sent == (on ? 1 : 0)) return;
     const int16_t result = on ? QV_CrdAuStpOn() : QV_CrdAuStpOff();
     kit_.LogCall0(result, on ? "QV_CrdAuStpOn" : "QV_CrdAuStpOff");
-    if (result == 0) sent = on ? 1 : 0;
+    if (result == 0) {
+        sent = on ? 1 : 0;
+        return;
+    }
+    // Refused: the radios show what the card has, and choosing again tries again.
+    autoStopChosen_ = sent != 0;
+    (autoStopChosen_ ? Rb_CrdAutoStopOn : Rb_CrdAutoStopOff)->setChecked(true);
 }
 
 bool TCordForm::eventFilter(QObject* watched, QEvent* event) {

@@ -49,6 +49,9 @@ private:
     void Ed_MixedVelExit();
     void Ed_MixedAccExit();
     void ShowStartPointInputs();
+    int ChosenStartPoint() const;
+    // The last start-point coordinate (0 X .. 3 A) a start point moves.
+    static int LastStartCoordinate(int startPoint);
     void Bt_StrtListClick();
     void Bt_MvXYZAClick();
     void Bt_EndListClick();

@@ -41,6 +41,7 @@ TIoForm::TIoForm(qvcmd::Workbench& wb, PanelKit& kit)
             auto* button = new QRadioButton(QString::number(value), group);
             button->setObjectName(QStringLiteral("Rb_Bit%1%2").arg(bit).arg(value));
             button->setChecked(value == 1);
+            buttons_[size_t(bit)][size_t(value)] = button;
             exclusive->addButton(button);
             row->addWidget(button);
             connect(button, &QRadioButton::clicked, this, [this, bit, value] { Rb_BitClick(bit, value); });
@@ -69,19 +70,25 @@ TIoForm::TIoForm(qvcmd::Workbench& wb, PanelKit& kit)
     layout->addStretch();
 }
 
-void TIoForm::SetOutputBit(int bit, int value) {
+bool TIoForm::SetOutputBit(int bit, int value) {
     const auto mask = uint16_t(1u << bit);
     const auto word = uint16_t(value != 0 ? (IoOutputShadow_ | mask) : (IoOutputShadow_ & ~mask));
     const int16_t result = QV_ExOpt(word);
     if (result == 0) IoOutputShadow_ = word;
     kit_.LogCallInt(result, "QV_ExOpt", word);
+    return result == 0;
 }
 
 void TIoForm::Rb_BitClick(int bit, int value) {
-    // A refused word leaves the button on the new choice; only the copy of the word stays old.
     if (chosen_[size_t(bit)] == value) return;
-    chosen_[size_t(bit)] = value;
-    SetOutputBit(bit, value);
+    if (SetOutputBit(bit, value)) {
+        chosen_[size_t(bit)] = value;
+        return;
+    }
+    // Refused: the group shows the output the card has, and a click on the new choice tries again.
+    const int held = (IoOutputShadow_ >> bit) & 1;
+    chosen_[size_t(bit)] = held;
+    buttons_[size_t(bit)][size_t(held)]->setChecked(true);
 }
 
 void TIoForm::ShowInputs(uint16_t inputs) {

@@ -12,6 +12,7 @@
 class Indicator;
 class PanelKit;
 class QLabel;
+class QRadioButton;
 
 class TIoForm : public PanelForm {
     Q_OBJECT
@@ -23,7 +24,8 @@ public:
     // The output word last accepted by the card through this panel.
     uint16_t IoOutputShadow() const { return IoOutputShadow_; }
     // Sets one output to 0 or 1 and sends the word; the copy changes only when the card accepts.
-    void SetOutputBit(int bit, int value);
+    // True when it did.
+    bool SetOutputBit(int bit, int value);
     // Colours the input lamps by the input word.
     void ShowInputs(uint16_t inputs);
 
@@ -40,5 +42,6 @@ private:
     PanelKit& kit_;
     uint16_t IoOutputShadow_ = 0xFFFF;
     std::array<int, kBitCount> chosen_{};
+    std::array<std::array<QRadioButton*, 2>, kBitCount> buttons_{};  // per output, by value
     std::array<Indicator*, kBitCount> inputs_{};
 };

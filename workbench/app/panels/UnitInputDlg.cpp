@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHideEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -35,14 +36,26 @@ TInputDlgForm::TInputDlgForm(PanelKit& kit)
     ok->setObjectName("Bt_Ok");
     auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
     cancel->setObjectName("BT_Cancle");
-    // Enter anywhere in the dialog presses OK, once.
-    cancel->setAutoDefault(false);
-    ok->setDefault(true);
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
     layout->addLayout(buttons);
     connect(ok, &QPushButton::clicked, this, &TInputDlgForm::BT_OKClick);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(cancel, &QPushButton::clicked, this, &TInputDlgForm::BT_CancleClick);
+}
+
+void TInputDlgForm::BT_CancleClick() { reject(); }
+
+void TInputDlgForm::keyPressEvent(QKeyEvent* event) {
+    // Enter in the field is OK; Enter on a button presses that button, so Enter on Cancel sends
+    // nothing.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && focusWidget() == Ed_Input) {
+        if (!event->isAutoRepeat()) BT_OKClick();
+    } else if (event->key() == Qt::Key_Escape) {
+        BT_CancleClick();
+    } else {
+        PanelForm::keyPressEvent(event);
+    }
 }
 
 void TInputDlgForm::BT_OKClick() {

@@ -19,10 +19,13 @@ public:
 
     // OK, and Enter in the field: sends the entry for the motor-command purpose.
     void BT_OKClick();
+    // Cancel, and Escape: closes; nothing is sent.
+    void BT_CancleClick();
 
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     PanelKit& kit_;

@@ -23,7 +23,7 @@ void CommandFileRun::Run() {
     }
     TMDIChild* document = host_.documents.Active();
     if (!document) {
-        const std::optional<QString> path = host_.dialogs.AskFileName(FileDialogKind::Open, host_.compilerSelect());
+        const std::optional<QString> path = host_.dialogs.AskFileName(&host_.mainWindow, FileDialogKind::Open, host_.compilerSelect());
         if (!path) return;
         document = host_.documents.OpenFile(*path);
     }
@@ -56,11 +56,11 @@ void CommandFileRun::RunLines(const QStringList& lines) {
     // The finishing text is the same in both editions.
     host_.statusBar.SetText(MainStatusBar::MessagePanel, QString::fromUtf8("已经停止执行"));
     End();
-    host_.dialogs.Show(MessageIcon::None, tr("Program running finished"));
+    host_.dialogs.Show(&host_.mainWindow, MessageIcon::None, tr("Program running finished"));
 }
 
 void CommandFileRun::Stop(const QString& box) {
-    host_.dialogs.Show(MessageIcon::Error, box);
+    host_.dialogs.Show(&host_.mainWindow, MessageIcon::Error, box);
     host_.statusBar.SetText(MainStatusBar::MessagePanel, tr("Program stopped"));
     End();
 }

@@ -82,7 +82,7 @@ void DocumentManager::New() {
 }
 
 TMDIChild* DocumentManager::Open() {
-    const std::optional<QString> path = dialogs_.AskFileName(FileDialogKind::Open, compilerSelect_());
+    const std::optional<QString> path = dialogs_.AskFileName(area_.window(), FileDialogKind::Open, compilerSelect_());
     if (!path) return nullptr;
     TMDIChild* child = OpenFile(*path);
     child->RichEdit1()->setFocus();
@@ -97,7 +97,7 @@ bool DocumentManager::WriteTo(TMDIChild& child, const QString& path) {
         file.write(bytes);
         if (file.commit()) return true;
     }
-    dialogs_.Show(MessageIcon::Error, tr("The file %1 cannot be saved").arg(path));
+    dialogs_.Show(area_.window(), MessageIcon::Error, tr("The file %1 cannot be saved").arg(path));
     return false;
 }
 
@@ -109,7 +109,7 @@ bool DocumentManager::Save(TMDIChild& child) {
 }
 
 bool DocumentManager::SaveAs(TMDIChild& child) {
-    const std::optional<QString> path = dialogs_.AskFileName(FileDialogKind::Save, compilerSelect_());
+    const std::optional<QString> path = dialogs_.AskFileName(area_.window(), FileDialogKind::Save, compilerSelect_());
     if (!path || !WriteTo(child, *path)) return false;
     child.setWindowTitle(*path);
     child.SetModified(false);
@@ -123,7 +123,7 @@ void DocumentManager::CloseActive() {
 bool DocumentManager::CloseQuery(TMDIChild& child) {
     if (!child.Modified()) return true;
     const MessageAnswer answer =
-        dialogs_.Show(MessageIcon::Question, tr("File %1 is changed, save or not?").arg(child.windowTitle()),
+        dialogs_.Show(&child, MessageIcon::Question, tr("File %1 is changed, save or not?").arg(child.windowTitle()),
                       MessageButtons::YesNoCancel);
     switch (answer) {
     case MessageAnswer::Yes: return Save(child);

@@ -5,6 +5,7 @@
 #include "about/UnitAbout.h"
 #include "about/UnitGirlShow.h"
 #include "about/UnitLandScape.h"
+#include "common/WorkbenchDialogs.h"
 #include "panels/UnitAxis.h"
 #include "panels/UnitBase.h"
 #include "panels/UnitCord.h"
@@ -53,6 +54,7 @@ Form* Create(std::unique_ptr<Form>& owner, Args&&... args) {
 void WorkbenchApp::CreateForms() {
     Owned& o = *owned_;
     forms.MainForm = Create(o.MainForm, *this);
+    dialogs.SetMainWindow(forms.MainForm);
     ConstructControlPanels();
     forms.BaseForm = Create(o.BaseForm, *this);
     forms.OptionForm = Create(o.OptionForm, wb);
@@ -69,7 +71,7 @@ void WorkbenchApp::CreateForms() {
 
 void WorkbenchApp::ConstructControlPanels() {
     Owned& o = *owned_;
-    forms.AxisForm = Create(o.AxisForm, wb, forms.MainForm->Kit(), forms);
+    forms.AxisForm = Create(o.AxisForm, wb, forms.MainForm->Kit(), dialogs, forms);
     forms.CordForm = Create(o.CordForm, wb, forms.MainForm->Kit());
     forms.IoForm = Create(o.IoForm, wb, forms.MainForm->Kit());
 }
@@ -92,6 +94,8 @@ void WorkbenchApp::ApplyCardTypeLayout() { forms.MainForm->ApplyCardTypeLayout()
 TStatusFrm& WorkbenchApp::StatusDisplay() { return *forms.MainForm->StatusFrm1(); }
 
 void WorkbenchApp::RunMainShowSequence() { forms.MainForm->FormShow(); }
+
+void WorkbenchApp::FollowStatusPage() { forms.MainForm->FollowStatusPage(); }
 
 void WorkbenchApp::CreateControlPanels() {
     ConstructControlPanels();

@@ -4,32 +4,30 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPointer>
 
 using qvcmd::MessageAnswer;
 using qvcmd::MessageButtons;
 using qvcmd::MessageIcon;
 
-QString WorkbenchDialogs::CaptionFor(MessageIcon icon) {
-    switch (icon) {
-    case MessageIcon::Information: return QStringLiteral("Information");
-    case MessageIcon::Warning: return QStringLiteral("Warning");
-    case MessageIcon::Error: return QStringLiteral("Error");
-    case MessageIcon::Question: return QStringLiteral("Confirm");
-    case MessageIcon::None: break;
-    }
-    return QStringLiteral("QVCmd");
+namespace {
+
+// Parented to the owner (whose window it centres on and stays above) and modal to the program.
+void Place(QDialog& dialog, const DialogPlacement& place) {
+    dialog.setParent(place.owner, dialog.windowFlags() | Qt::Dialog);
+    if (place.stayOnTop) dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
+    dialog.setWindowModality(Qt::ApplicationModal);
 }
 
-QString WorkbenchDialogs::CaptionOf(const qvcmd::Message& message) {
-    return message.caption.empty() ? CaptionFor(message.icon) : QString::fromStdString(message.caption);
-}
+} // namespace
 
-MessageAnswer QtDialogs::ShowMessage(const qvcmd::Message& message) {
+MessageAnswer QtDialogs::ShowMessageAt(const DialogPlacement& place, const qvcmd::Message& message) {
     static constexpr QMessageBox::Icon kIcons[] = {QMessageBox::NoIcon, QMessageBox::Information,
                                                    QMessageBox::Warning, QMessageBox::Critical,
                                                    QMessageBox::Question};
     QMessageBox box(kIcons[int(message.icon)], CaptionOf(message), QString::fromStdString(message.text),
-                    QMessageBox::NoButton, QApplication::activeWindow());
+                    QMessageBox::NoButton);
+    Place(box, place);
     if (message.buttons == MessageButtons::YesNoCancel) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         box.setEscapeButton(QMessageBox::Cancel);
@@ -55,8 +53,9 @@ QStringList QtDialogs::DocumentFilters() {
             QStringLiteral("All Files *.* (*)")};
 }
 
-std::optional<QString> QtDialogs::AskFileName(FileDialogKind kind, int filterIndex) {
-    QFileDialog dialog(QApplication::activeWindow());
+std::optional<QString> QtDialogs::AskFileNameAt(const DialogPlacement& place, FileDialogKind kind, int filterIndex) {
+    QFileDialog dialog;
+    Place(dialog, place);
     dialog.setAcceptMode(kind == FileDialogKind::Open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     dialog.setFileMode(kind == FileDialogKind::Open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     dialog.setDirectory(QStringLiteral("."));
@@ -68,4 +67,16 @@ std::optional<QString> QtDialogs::AskFileName(FileDialogKind kind, int filterInd
     return dialog.selectedFiles().front();
 }
 
-void QtDialogs::ShowModal(QDialog& window) { window.exec(); }
+void QtDialogs::ShowModalAt(const DialogPlacement& place, QDialog& window) {
+    // The window belongs to the program, not to its owner: it goes back to its own place when it
+    // closes, so the owner (a panel a reset destroys) never takes it along.
+    QWidget* const parent = window.parentWidget();
+    const Qt::WindowFlags flags = window.windowFlags();
+    const Qt::WindowModality modality = window.windowModality();
+    Place(window, place);
+    QPointer<QDialog> guard(&window);
+    window.exec();
+    if (!guard) return;
+    window.setParent(parent, flags);
+    window.setWindowModality(modality);
+}

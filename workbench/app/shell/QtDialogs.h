@@ -4,14 +4,13 @@
 
 #include <QStringList>
 
-class QWidget;
-
 class QtDialogs final : public WorkbenchDialogs {
 public:
-    qvcmd::MessageAnswer ShowMessage(const qvcmd::Message& message) override;
-    std::optional<QString> AskFileName(FileDialogKind kind, int filterIndex) override;
-    void ShowModal(QDialog& window) override;
-
     // The filters of the document file dialogs, in their order.
     static QStringList DocumentFilters();
+
+protected:
+    qvcmd::MessageAnswer ShowMessageAt(const DialogPlacement& place, const qvcmd::Message& message) override;
+    std::optional<QString> AskFileNameAt(const DialogPlacement& place, FileDialogKind kind, int filterIndex) override;
+    void ShowModalAt(const DialogPlacement& place, QDialog& window) override;
 };

@@ -74,9 +74,7 @@ TMainForm::TMainForm(WorkbenchApp& app)
     dock->setWidget(StatusFrm1_);
     addDockWidget(Qt::RightDockWidgetArea, dock);
     connect(&StatusFrm1_->Timer1, &QTimer::timeout, this, &TMainForm::StatusFrm1Timer1Timer);
-    connect(StatusFrm1_->PageControl(), &QTabWidget::currentChanged, this, [this](int) {
-        app_.wb.AxisPageShown = StatusFrm1_->PageControl()->currentWidget() == StatusFrm1_->TabSheet_AxisSts();
-    });
+    connect(StatusFrm1_->PageControl(), &QTabWidget::currentChanged, this, &TMainForm::FollowStatusPage);
 
     StartTimer.setObjectName("StartTimer");
     StartTimer.setSingleShot(true);
@@ -279,7 +277,8 @@ void TMainForm::ConnectForms() {
     table.documentForRun = [this]() -> std::optional<RunDocument> {
         TMDIChild* document = documents_.Active();
         if (!document) {
-            const std::optional<QString> path = app_.dialogs.AskFileName(FileDialogKind::Open, app_.wb.CompilerSelect);
+            const std::optional<QString> path = app_.dialogs.AskFileName(forms_.TableForm, FileDialogKind::Open,
+                                                                         app_.wb.CompilerSelect);
             if (!path) return std::nullopt;
             document = documents_.OpenFile(*path);
             document->RichEdit1()->setFocus();
@@ -331,6 +330,10 @@ void TMainForm::ApplyCardTypeLayout(uint8_t cardType) {
     }
 }
 
+void TMainForm::FollowStatusPage() {
+    app_.wb.AxisPageShown = StatusFrm1_->PageControl()->currentWidget() == StatusFrm1_->TabSheet_AxisSts();
+}
+
 void TMainForm::ShowPanel(QAction* item, QWidget& panel) {
     panel.show();
     panel.raise();
@@ -341,7 +344,7 @@ void TMainForm::TogglePanel(QAction* item, QWidget& panel) {
     if (!item->isChecked()) {
         panel.close();
     } else if (app_.wb.TableWindowOpen) {
-        app_.dialogs.Show(MessageIcon::None, tr("The XY Table Control Window must be closed first"));
+        app_.dialogs.Show(this, MessageIcon::None, tr("The XY Table Control Window must be closed first"));
         item->setChecked(false);
     } else {
         ShowPanel(item, panel);
@@ -385,12 +388,12 @@ void TMainForm::Tb_StageControlClick() {
 
 void TMainForm::Tb_PIDClick() {
     if (app_.wb.Card().CardType != qvcmd::kServoCardType)
-        app_.dialogs.Show(MessageIcon::None, tr("The current card type is not QV720-R1, PID tuning is only "
+        app_.dialogs.Show(this, MessageIcon::None, tr("The current card type is not QV720-R1, PID tuning is only "
                                                 "applicable on QV720-R1 card"));
     else if (app_.wb.TableWindowOpen)
-        app_.dialogs.Show(MessageIcon::None, tr("The XY Table Control Window must be closed first"));
+        app_.dialogs.Show(this, MessageIcon::None, tr("The XY Table Control Window must be closed first"));
     else
-        app_.dialogs.ShowModal(*forms_.PIDForm);
+        app_.dialogs.ShowModal(*forms_.PIDForm, this);
 }
 
 void TMainForm::Tb_RunClick() { run_.Run(); }
@@ -409,7 +412,7 @@ void TMainForm::Tb_AboutClick() {
     if (close()) QV_Close();
 }
 
-void TMainForm::Tb_ExitClick() { app_.dialogs.ShowModal(*forms_.AboutForm); }
+void TMainForm::Tb_ExitClick() { app_.dialogs.ShowModal(*forms_.AboutForm, this); }
 
 void TMainForm::StatusFrm1Timer1Timer() { StatusFrm1_->Timer1Timer(); }
 
@@ -440,7 +443,7 @@ void TMainForm::FormShow() {
     const int16_t opened = QV_Open(card.Address, card.Irq);
     const int16_t reset = QV_Reset();
     if (opened != 0 || reset != 0) {
-        app_.dialogs.Show(MessageIcon::Error, tr("QV Device open failed(ISA)"));
+        app_.dialogs.Show(this, MessageIcon::Error, tr("QV Device open failed(ISA)"));
         wb.CardOpenedAtStart = false;
         // Closed from the message loop: the window may be in the middle of being shown.
         QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
@@ -450,10 +453,10 @@ void TMainForm::FormShow() {
     SetUpCard(card, wb.axes[wb.CurrentCard], kStartupSetup);
     const AxisAlarms alarms = ReadAxisAlarms(wb.machine);
     if (alarms.servoAlarm)
-        app_.dialogs.Show(MessageIcon::Warning, tr("Currently there is(are) axis(axes) in servo alarm, clear "
+        app_.dialogs.Show(this, MessageIcon::Warning, tr("Currently there is(are) axis(axes) in servo alarm, clear "
                                                    "it(them), or axis(axes) will not run"));
     if (alarms.limitTripped)
-        app_.dialogs.Show(MessageIcon::Warning, tr("Currently there is(are) axis limit(s) triggered, clear it(them) "
+        app_.dialogs.Show(this, MessageIcon::Warning, tr("Currently there is(are) axis limit(s) triggered, clear it(them) "
                                                    "or axis(axes) will not run"));
     StartTimer.start();
 }
@@ -495,7 +498,7 @@ void TMainForm::Shutdown() {
             qvcmd::SaveStartOptions(wb, forms_.OptionForm->CheckedStartChoice(),
                                     forms_.OptionForm->NewDocumentChecked());
         } catch (const w32::IniFileError& error) {
-            app_.dialogs.Show(MessageIcon::Error, QString::fromStdString(error.what()));
+            app_.dialogs.Show(this, MessageIcon::Error, QString::fromStdString(error.what()));
         }
     }
     wb.AppClosing = true;

@@ -43,6 +43,8 @@ public:
     // The card-type layout of the panels, by the current record's card type or by the given one.
     void ApplyCardTypeLayout();
     void ApplyCardTypeLayout(uint8_t cardType);
+    // AxisPageShown as the status display's shown page has it.
+    void FollowStatusPage();
 
 signals:
     // The main window has closed and the card is reset and closed: the program ends.

@@ -328,11 +328,11 @@ void TIniForm::Bt_WriteIniClick() {
                 ini.WriteInteger(b.section, b.key, int32_t(value));
         }
     } catch (const w32::IniFileError& e) {
-        app_.dialogs.Show(qvcmd::MessageIcon::Error, QString::fromStdString(e.what()));
+        app_.dialogs.Show(this, qvcmd::MessageIcon::Error, QString::fromStdString(e.what()));
         written = false;
     }
     ReadIniFormEdits();
-    if (written) app_.dialogs.Show(qvcmd::MessageIcon::None, tr("Parameters have been saved in to XYTable.ini"));
+    if (written) app_.dialogs.Show(this, qvcmd::MessageIcon::None, tr("Parameters have been saved in to XYTable.ini"));
 }
 
 void TIniForm::Bt_CancelClick() {

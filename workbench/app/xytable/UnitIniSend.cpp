@@ -41,7 +41,7 @@ void TIniForm::Bt_SetParaClick() {
     const CmdResult opened = QV_Open(address, irq);
     const CmdResult reset = QV_Reset();
     if (opened != 0 || reset != 0) {
-        app_.dialogs.Show(qvcmd::MessageIcon::None, TableTexts::OpenFailed());
+        app_.dialogs.Show(this, qvcmd::MessageIcon::None, TableTexts::OpenFailed());
         return;
     }
     qvcmd::CardSettings& card = app_.wb.Card();
@@ -65,10 +65,10 @@ void TIniForm::Bt_SetParaClick() {
         return MapTableAxis(1, t) && MapTableAxis(2, t);
     };
     if (!sent()) {
-        app_.dialogs.Show(qvcmd::MessageIcon::None, TableTexts::CommandError());
+        app_.dialogs.Show(this, qvcmd::MessageIcon::None, TableTexts::CommandError());
         return;
     }
-    app_.dialogs.Show(qvcmd::MessageIcon::None, tr("Parameters are sent OK, the XYTable control dialog needs reopen"));
+    app_.dialogs.Show(this, qvcmd::MessageIcon::None, tr("Parameters are sent OK, the XYTable control dialog needs reopen"));
     close();
     app_.forms.TableForm->close();
 }

@@ -416,7 +416,7 @@ void TTableForm::Bt_CardParaSettingClick() {
     TIniForm& generator = *app_.forms.IniForm;
     generator.setWindowTitle(tr("QV720 Card Parameter Setting"));
     if (auto* send = generator.findChild<QPushButton*>(QStringLiteral("Bt_SetPara"))) send->setFocus();
-    app_.dialogs.ShowModal(generator);
+    app_.dialogs.ShowModal(generator, this);
 }
 
 void TTableForm::ShowCmdExecError() { app_.dialogs.Show(MessageIcon::None, TableTexts::CommandError()); }

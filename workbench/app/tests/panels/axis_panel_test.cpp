@@ -70,6 +70,11 @@ protected:
         auto* pages = Find<QTabWidget>("Pc_ModeSelect");
         QTest::mouseClick(pages->tabBar(), Qt::LeftButton, {}, pages->tabBar()->tabRect(page).center());
     }
+    void ChooseControlMode(int item) {
+        auto* mode = Find<QComboBox>("Cb_CtrlMode");
+        mode->setFocus();
+        QTest::keyClick(mode, item > mode->currentIndex() ? Qt::Key_Down : Qt::Key_Up);
+    }
     void ChooseCardType(int type) {
         auto* combo = forms().BaseForm->findChild<QComboBox*>("CB_CardType");
         combo->setFocus();
@@ -272,16 +277,50 @@ TEST_P(AxisPanelTest, BreakModesSendOnlyAChangeAndARefusalIsOfferedAgain) {
     ChooseAxis(1);
     EXPECT_TRUE(Find<QRadioButton>("Gb_BrkMode3")->isChecked());
 
+    // Refused: the buttons go back to what the card holds, and the same choice tries again.
     Forget();
     Fail(true);
     Click("Gb_BrkMode4");
     Fail(false);
-    EXPECT_TRUE(Find<QRadioButton>("Gb_BrkMode4")->isChecked());
+    EXPECT_TRUE(Find<QRadioButton>("Gb_BrkMode3")->isChecked());
     EXPECT_EQ(Axis(1).BrkMode, 3);
-    Click("Gb_BrkMode3");  // what the card holds: nothing to send
     Click("Gb_BrkMode4");
     EXPECT_EQ(Recorded(), QStringList{"QV_MtnBrk()"});
     EXPECT_EQ(Axis(1).BrkMode, 4);
+}
+
+TEST_P(AxisPanelTest, ARefusedChoiceReturnsItsControlToWhatTheCardHolds) {
+    // A profile page.
+    Fail(true);
+    ChoosePage(1);
+    Fail(false);
+    EXPECT_EQ(Find<QTabWidget>("Pc_ModeSelect")->currentIndex(), 0);
+    EXPECT_EQ(Axis(1).ProfileTab, 1);
+    // The motor type.
+    Fail(true);
+    ChooseControlMode(1);
+    Fail(false);
+    EXPECT_EQ(Find<QComboBox>("Cb_CtrlMode")->currentIndex(), 0);
+    EXPECT_EQ(dialogs.Of(DialogRecord::Box).size(), 2u);
+    EXPECT_TRUE(Recorded().isEmpty());
+    ChoosePage(1);
+    ChooseControlMode(1);
+    EXPECT_EQ(Recorded(), (QStringList{"QV_PrflS()", "QV_CtrlMode(1)"}));
+
+    // The pulse form of a step/direction card.
+    ChooseCardType(2);
+    Panel().close();
+    Item("Tb_Axis")->trigger();
+    QApplication::setActiveWindow(&Panel());
+    Forget();
+    Fail(true);
+    QTest::mouseClick(Find<QToolButton>("Sb_DirMode"), Qt::LeftButton);
+    Fail(false);
+    EXPECT_TRUE(Find<QToolButton>("Sb_PulseMode")->isChecked());
+    EXPECT_FALSE(Find<QToolButton>("Sb_DirMode")->isChecked());
+    QTest::mouseClick(Find<QToolButton>("Sb_DirMode"), Qt::LeftButton);
+    EXPECT_TRUE(Find<QToolButton>("Sb_DirMode")->isChecked());
+    EXPECT_EQ(Recorded(), QStringList{"QV_StepDir()"});
 }
 
 TEST_P(AxisPanelTest, SwitchBoxesSendOnALeftPressThatAgreesWithTheRecord) {
@@ -295,19 +334,25 @@ TEST_P(AxisPanelTest, SwitchBoxesSendOnALeftPressThatAgreesWithTheRecord) {
     EXPECT_EQ(Recorded(), (QStringList{"QV_LmtsOff()", "QV_OpenLp()", "QV_CloseLp()"}));
     EXPECT_EQ(Axis(1).LoopClosed, 1);
 
-    // Refused: the box toggles anyway and the next press only brings it back into step.
+    // Refused: the box stays on what the card does, and the next press tries again.
     Forget();
     Fail(true);
     Click("Cb_AxisOn");
     Fail(false);
     EXPECT_EQ(Axis(1).AxisOn, 0);
-    EXPECT_TRUE(Find<QCheckBox>("Cb_AxisOn")->isChecked());
-    Card().ClearLogs();
-    Click("Cb_AxisOn");
-    EXPECT_TRUE(Card().Log().empty());
+    EXPECT_FALSE(Find<QCheckBox>("Cb_AxisOn")->isChecked());
     Click("Cb_AxisOn");
     EXPECT_EQ(Recorded(), QStringList{"QV_AxisOn()"});
     EXPECT_EQ(Axis(1).AxisOn, 1);
+    EXPECT_TRUE(Find<QCheckBox>("Cb_AxisOn")->isChecked());
+}
+
+TEST_P(AxisPanelTest, EachPressOfADoubleClickSwitchesAndTheBoxFollowsTheCard) {
+    DoubleClickButton(*Find<QCheckBox>("Cb_AxisOn"));
+    EXPECT_EQ(Recorded(), (QStringList{"QV_AxisOn()", "QV_AxisOff()"}));
+    EXPECT_EQ(Axis(1).AxisOn, 0);
+    EXPECT_FALSE(Find<QCheckBox>("Cb_AxisOn")->isChecked());
+    EXPECT_EQ(Card().firmware().axes.axis[0].status & kStsAxisOn, 0);
 }
 
 TEST_P(AxisPanelTest, CommandButtonsSendRecordAndReport) {
@@ -322,11 +367,14 @@ TEST_P(AxisPanelTest, CommandButtonsSendRecordAndReport) {
     EXPECT_EQ(Status(), "-7=QV_AxisI()");
     EXPECT_EQ(dialogs.Of(DialogRecord::Box).size(), 1u);
 
+    // The motor-command dialog, modal above this stay-on-top panel.
     QTest::mouseClick(Find<QPushButton>("Bt_SVOut"), Qt::LeftButton);
-    EXPECT_TRUE(forms().InputDlgForm->isVisible());
-    EXPECT_TRUE(forms().InputDlgForm->isModal());
+    const std::vector<DialogRecord> modal = dialogs.Of(DialogRecord::Modal);
+    ASSERT_EQ(modal.size(), 1u);
+    EXPECT_EQ(modal[0].text, "InputDlgForm");
+    EXPECT_EQ(modal[0].owner, &Panel());
+    EXPECT_TRUE(modal[0].stayOnTop);
     EXPECT_EQ(forms().InputDlgForm->InputPurpose, TInputDlgForm::kMotorCommandPurpose);
-    forms().InputDlgForm->close();
 }
 
 TEST_P(AxisPanelTest, TheCardTypeDecidesWhatThePanelOffers) {
@@ -365,9 +413,7 @@ TEST_P(AxisPanelTest, TheCardTypeDecidesWhatThePanelOffers) {
     EXPECT_EQ(Find<QCheckBox>("Cb_AxisOn")->text(), Text("Servo On/Off", "伺服打开/伺服关闭"));
 
     Forget();
-    auto* mode = Find<QComboBox>("Cb_CtrlMode");
-    mode->setFocus();
-    QTest::keyClick(mode, Qt::Key_Down);
+    ChooseControlMode(1);
     EXPECT_EQ(Recorded(), QStringList{"QV_CtrlMode(1)"});
     EXPECT_EQ(Axis(2).CtrlMode, 1);
 }

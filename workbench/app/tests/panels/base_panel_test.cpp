@@ -267,30 +267,36 @@ TEST_P(BasePanelTest, TheInterruptModeSwitchesOnALeftPressWhenBoxAndRecordAgree)
     EXPECT_EQ(wb().Card().TimeIntr, 0);
     EXPECT_FALSE(TimeBox()->isChecked());
     EXPECT_EQ(Recorded(), (QStringList{"QV_TmrIntr()", "QV_EvntIntr()"}));
-    // Neither another button nor the keyboard switches.
+    // Neither another button nor the keyboard switches, or toggles the box away from the card.
     Card().ClearLogs();
     ClickTimeBox(Qt::RightButton);
     TimeBox()->setFocus();
     QTest::keyClick(TimeBox(), Qt::Key_Space);
-    EXPECT_TRUE(TimeBox()->isChecked());
+    EXPECT_FALSE(TimeBox()->isChecked());
     EXPECT_TRUE(Card().Log().empty());
     EXPECT_EQ(wb().Card().TimeIntr, 0);
 }
 
-TEST_P(BasePanelTest, ARefusedSwitchLetsTheBoxToggleAloneUntilItAgreesAgain) {
+TEST_P(BasePanelTest, ARefusedSwitchLeavesTheBoxOnWhatTheCardDoesAndCanBeTriedAgain) {
     Card().InjectFault(sim::Fault::FailRequest, 1000);
     ClickTimeBox();
     Card().InjectFault(sim::Fault::FailRequest, 0);
     EXPECT_EQ(dialogs.Of(DialogRecord::Box).size(), 1u);
     EXPECT_EQ(wb().Card().TimeIntr, 0);
-    EXPECT_TRUE(TimeBox()->isChecked());
-    Card().ClearLogs();
-    ClickTimeBox();
-    EXPECT_TRUE(Card().Log().empty());
     EXPECT_FALSE(TimeBox()->isChecked());
+    Card().ClearLogs();
     ClickTimeBox();
     EXPECT_THAT(Codes(), ElementsAre(kCmdTimerInterrupts));
     EXPECT_EQ(wb().Card().TimeIntr, 1);
+    EXPECT_TRUE(TimeBox()->isChecked());
+}
+
+TEST_P(BasePanelTest, EachPressOfADoubleClickSwitches) {
+    DoubleClickButton(*TimeBox());
+    EXPECT_THAT(Codes(), ElementsAre(kCmdTimerInterrupts, kCmdEventInterrupts));
+    EXPECT_EQ(wb().Card().TimeIntr, 0);
+    EXPECT_FALSE(TimeBox()->isChecked());
+    EXPECT_EQ(Recorded(), (QStringList{"QV_TmrIntr()", "QV_EvntIntr()"}));
 }
 
 TEST_P(BasePanelTest, TheCardTypeChangesTheLayoutInMemoryOnly) {

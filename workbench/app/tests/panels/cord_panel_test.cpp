@@ -251,7 +251,7 @@ TEST_P(CordPanelTest, TheBufferedListWalksThroughItsLayouts) {
     EXPECT_TRUE(dialogs.records.empty()) << dialogs.BoxTexts().join("|").toStdString();
 }
 
-TEST_P(CordPanelTest, ARefusedListStartLeavesThePanelButARefusedMoveStillEndsTheStartPoint) {
+TEST_P(CordPanelTest, ARefusedListCommandLeavesThePanelAsItWas) {
     Fail(true);
     Click("Bt_StrtList");
     Fail(false);
@@ -261,26 +261,55 @@ TEST_P(CordPanelTest, ARefusedListStartLeavesThePanelButARefusedMoveStillEndsThe
     EXPECT_EQ(Find<QPushButton>("Bt_ImdInterpStrt")->text(), Text("Start Interp", "开始插补"));
     EXPECT_TRUE(Recorded().isEmpty());
 
+    // No velocity: the library refuses the move, and the start point is still to be chosen.
     Click("Bt_StrtList");
     dialogs.Clear();
-    // No velocity: the library refuses the move.
     Click("Bt_MvXYZA");
     EXPECT_EQ(dialogs.Of(DialogRecord::Box).size(), 1u);
+    EXPECT_TRUE(Panel().ListStartPending());
+    EXPECT_FALSE(Find("Bt_MapAxis")->isEnabled());
+    EXPECT_TRUE(Find("Bt_MvXYZA")->isEnabled());
+    Leave("Ed_MixedVel", "4");  // sends nothing while the start point is pending
+    Type("Ed_MixedAcc", "1");
+    Click("Bt_MvXYZA");
     EXPECT_FALSE(Panel().ListStartPending());
     EXPECT_TRUE(Find("Bt_MapAxis")->isEnabled());
-    EXPECT_TRUE(Find("Bt_EndList")->isEnabled());
-    EXPECT_EQ(Recorded(), QStringList{"QV_StrtList()"});
+    EXPECT_EQ(Recorded(), (QStringList{"QV_StrtList()", "QV_MvXY(0,0,4,1)"}));
+
+    // A refused append leaves the list closed as it was.
+    Click("Bt_EndList");
+    dialogs.Clear();
+    Fail(true);
+    Click("Bt_AddList");
+    Fail(false);
+    EXPECT_EQ(dialogs.Of(DialogRecord::Box).size(), 1u);
+    EXPECT_FALSE(Find("Bt_MvXYZA")->isEnabled());
+    EXPECT_FALSE(Find("Bt_EndList")->isEnabled());
+    EXPECT_EQ(Find<QPushButton>("Bt_ImdInterpStrt")->text(), Text("Start interp", "开始插补"));
 }
 
-TEST_P(CordPanelTest, AStartPointLeftOutMustStillBeANumber) {
-    Type("Ed_StrtA", "x");
+TEST_P(CordPanelTest, MoveToStartReadsOnlyTheCoordinatesOfItsStartPoint) {
+    // A field the start point leaves out is disabled: its text cannot stop the move.
+    Type("Ed_MixedVel", "4");
+    Type("Ed_MixedAcc", "1");
+    Type("Ed_StrtX", "5");
+    Type("Ed_StrtZ", "x");
+    Type("Ed_StrtA", "y");
     Click("Bt_StrtList");
-    ASSERT_FALSE(Field("Ed_StrtA")->isEnabled());
-    Card().ClearLogs();
+    ASSERT_FALSE(Field("Ed_StrtZ")->isEnabled());
     dialogs.Clear();
+    Click("Bt_MvXYZA");
+    EXPECT_TRUE(dialogs.records.empty()) << dialogs.BoxTexts().join("|").toStdString();
+    EXPECT_EQ(Recorded().last(), "QV_MvXY(5,0,4,1)");
+
+    // The coordinates it moves are read, and a bad one stops it.
+    Click("Bt_StrtList");
+    Click("RB_MvXYZ");
+    Card().ClearLogs();
     Click("Bt_MvXYZA");
     EXPECT_TRUE(Codes().empty());
     EXPECT_EQ(dialogs.BoxTexts(), QStringList{Text("Please input correct number", "请输入正确数字")});
+    EXPECT_TRUE(Field("Ed_StrtZ")->hasFocus());
     EXPECT_TRUE(Panel().ListStartPending());
 }
 
@@ -289,15 +318,14 @@ TEST_P(CordPanelTest, TheAutomaticStopFollowsWhatTheCardLastAccepted) {
     Click("Rb_CrdAutoStopOn");  // already chosen
     EXPECT_TRUE(Codes().empty());
 
+    // Refused: the radios go back to what the card does, and the next choice tries again.
     Fail(true);
     Click("Rb_CrdAutoStopOff");
     Fail(false);
     EXPECT_EQ(dialogs.Of(DialogRecord::Box).size(), 1u);
-    EXPECT_TRUE(Find<QRadioButton>("Rb_CrdAutoStopOff")->isChecked());
+    EXPECT_TRUE(Find<QRadioButton>("Rb_CrdAutoStopOn")->isChecked());
     EXPECT_EQ(wb().Card().CrdAutoStop, 1);
     Card().ClearLogs();
-    Click("Rb_CrdAutoStopOn");  // the card still stops by itself
-    EXPECT_TRUE(Codes().empty());
     Click("Rb_CrdAutoStopOff");
     EXPECT_THAT(Codes(), Contains(kCmdCrdAutoStop));
     EXPECT_EQ(wb().Card().CrdAutoStop, 0);

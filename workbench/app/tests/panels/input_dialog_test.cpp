@@ -121,6 +121,32 @@ TEST_P(InputDialogTest, ARefusedCommandShowsTheErrorBoxClosesAndRecordsNothing) 
     EXPECT_TRUE(Recorded().isEmpty());
 }
 
+TEST_P(InputDialogTest, NoKeyOnCancelSendsAndEnterOnAButtonPressesThatButton) {
+    const std::pair<const char*, Qt::Key> keysOnCancel[] = {
+        {"Enter on Cancel", Qt::Key_Return}, {"keypad Enter on Cancel", Qt::Key_Enter}, {"Space on Cancel", Qt::Key_Space}};
+    for (const auto& [what, key] : keysOnCancel) {
+        SCOPED_TRACE(what);
+        Open(TInputDlgForm::kMotorCommandPurpose);
+        QTest::keyClicks(Field(), "77");
+        Find<QPushButton>("BT_Cancle")->setFocus();
+        QTest::keyClick(Find<QPushButton>("BT_Cancle"), key);
+        EXPECT_FALSE(Dialog().isVisible());
+    }
+    Open(TInputDlgForm::kMotorCommandPurpose);
+    QTest::keyClicks(Field(), "77");
+    QTest::keyClick(Field(), Qt::Key_Escape);
+    EXPECT_FALSE(Dialog().isVisible());
+    EXPECT_TRUE(SentCommands().empty());
+
+    Open(TInputDlgForm::kMotorCommandPurpose);
+    QTest::keyClicks(Field(), "77");
+    Find<QPushButton>("Bt_Ok")->setFocus();
+    QTest::keyClick(Find<QPushButton>("Bt_Ok"), Qt::Key_Return);
+    EXPECT_EQ(SentCommands(), std::vector<int16_t>{77});
+    EXPECT_FALSE(Dialog().isVisible());
+    EXPECT_TRUE(dialogs.records.empty());
+}
+
 TEST_P(InputDialogTest, CancelAndOtherPurposesOnlyClose) {
     Open(TInputDlgForm::kMotorCommandPurpose);
     QTest::keyClicks(Field(), "77");

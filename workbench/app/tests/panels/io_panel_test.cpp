@@ -93,20 +93,23 @@ TEST_P(IoPanelTest, OnlyARealChangeSendsAndEachSendsTheWholeWord) {
     EXPECT_TRUE(dialogs.records.empty());
 }
 
-TEST_P(IoPanelTest, ARefusedWordLeavesTheCopyBehindButTheButtonOnTheNewChoice) {
+TEST_P(IoPanelTest, ARefusedWordLeavesTheButtonsOnWhatTheCardHasAndCanBeTriedAgain) {
     // The library tries a failed request again: the card stays unreachable for the whole call.
     Card().InjectFault(sim::Fault::FailRequest, 1000);
     Choose(0, 0);
     Card().InjectFault(sim::Fault::FailRequest, 0);
     EXPECT_EQ(dialogs.Of(DialogRecord::Box).size(), 1u);
     EXPECT_EQ(Panel().IoOutputShadow(), 0xFFFF);
-    EXPECT_TRUE(Button(0, 0)->isChecked());
+    EXPECT_TRUE(Button(0, 1)->isChecked());
     EXPECT_TRUE(Recorded().isEmpty());
     Card().ClearLogs();
     Choose(3, 0);
     // Bit 0 goes out with its old value.
     EXPECT_EQ(SentWords(), std::vector<uint16_t>{65527});
-    EXPECT_EQ(Recorded(), QStringList{"QV_ExOpt(65527)"});
+    Choose(0, 0);
+    EXPECT_EQ(SentWords(), (std::vector<uint16_t>{65527, 65526}));
+    EXPECT_TRUE(Button(0, 0)->isChecked());
+    EXPECT_EQ(Recorded(), (QStringList{"QV_ExOpt(65527)", "QV_ExOpt(65526)"}));
 }
 
 TEST_P(IoPanelTest, ShownStateFollowsThePanel) {

@@ -4,9 +4,9 @@
 
 using qvcmd::MessageAnswer;
 
-MessageAnswer RecordingDialogs::ShowMessage(const qvcmd::Message& message) {
-    records.push_back(
-        {DialogRecord::Box, message.icon, message.buttons, CaptionOf(message), QString::fromStdString(message.text)});
+MessageAnswer RecordingDialogs::ShowMessageAt(const DialogPlacement& place, const qvcmd::Message& message) {
+    records.push_back({DialogRecord::Box, message.icon, message.buttons, CaptionOf(message),
+                       QString::fromStdString(message.text), 0, place.owner, place.stayOnTop});
     if (onBox) onBox(records.back());
     if (message.buttons == qvcmd::MessageButtons::Ok) return MessageAnswer::Ok;
     if (message.buttons == qvcmd::MessageButtons::Yes) return MessageAnswer::Yes;
@@ -16,10 +16,13 @@ MessageAnswer RecordingDialogs::ShowMessage(const qvcmd::Message& message) {
     return answer;
 }
 
-std::optional<QString> RecordingDialogs::AskFileName(FileDialogKind kind, int filterIndex) {
+std::optional<QString> RecordingDialogs::AskFileNameAt(const DialogPlacement& place, FileDialogKind kind,
+                                                       int filterIndex) {
     DialogRecord record;
     record.kind = kind == FileDialogKind::Open ? DialogRecord::OpenFile : DialogRecord::SaveFile;
     record.filterIndex = filterIndex;
+    record.owner = place.owner;
+    record.stayOnTop = place.stayOnTop;
     records.push_back(record);
     if (fileAnswers.empty()) return std::nullopt;
     const QString answer = fileAnswers.front();
@@ -28,11 +31,13 @@ std::optional<QString> RecordingDialogs::AskFileName(FileDialogKind kind, int fi
     return answer;
 }
 
-void RecordingDialogs::ShowModal(QDialog& window) {
+void RecordingDialogs::ShowModalAt(const DialogPlacement& place, QDialog& window) {
     DialogRecord record;
     record.kind = DialogRecord::Modal;
     record.caption = window.windowTitle();
     record.text = window.objectName();
+    record.owner = place.owner;
+    record.stayOnTop = place.stayOnTop;
     records.push_back(record);
     if (onModal) onModal(window);
 }

@@ -4,6 +4,8 @@
 // dialog when none is queued).
 #include "common/WorkbenchDialogs.h"
 
+#include <QPointer>
+#include <QWidget>
 #include <QString>
 
 #include <deque>
@@ -18,14 +20,12 @@ struct DialogRecord {
     QString caption;  // the box's caption, or the modal window's title
     QString text;
     int filterIndex = 0;  // file dialogs
+    QPointer<QWidget> owner;  // the window it was placed above
+    bool stayOnTop = false;   // placed above the stay-on-top panels shown
 };
 
 class RecordingDialogs : public WorkbenchDialogs {
 public:
-    qvcmd::MessageAnswer ShowMessage(const qvcmd::Message& message) override;
-    std::optional<QString> AskFileName(FileDialogKind kind, int filterIndex) override;
-    void ShowModal(QDialog& window) override;
-
     // The texts of the boxes shown, in order.
     QStringList BoxTexts() const;
     // The records of one kind.
@@ -37,4 +37,9 @@ public:
     std::deque<QString> fileAnswers;                  // for file dialogs; a null text cancels
     std::function<void(QDialog&)> onModal;            // what "the user" does in a modal window
     std::function<void(const DialogRecord&)> onBox;   // what happens while a box is shown
+
+protected:
+    qvcmd::MessageAnswer ShowMessageAt(const DialogPlacement& place, const qvcmd::Message& message) override;
+    std::optional<QString> AskFileNameAt(const DialogPlacement& place, FileDialogKind kind, int filterIndex) override;
+    void ShowModalAt(const DialogPlacement& place, QDialog& window) override;
 };

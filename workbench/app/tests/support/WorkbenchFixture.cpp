@@ -28,19 +28,31 @@ void TypeInto(QLineEdit& field, const QString& text) {
     QTest::keyClicks(&field, text);
 }
 
-void ClickButton(QAbstractButton& button, Qt::MouseButton which) {
-    QPoint at = button.rect().center();
+namespace {
+
+// Where the user clicks a button: a radio or check box on the indicator the style draws, any
+// other button in its middle.
+QPoint ClickPoint(QAbstractButton& button) {
     const bool radio = qobject_cast<QRadioButton*>(&button) != nullptr;
-    if (radio || qobject_cast<QCheckBox*>(&button)) {
-        QStyleOptionButton option;
-        option.initFrom(&button);
-        option.text = button.text();
-        option.icon = button.icon();
-        option.iconSize = button.iconSize();
-        const auto indicator = radio ? QStyle::SE_RadioButtonIndicator : QStyle::SE_CheckBoxIndicator;
-        at = button.style()->subElementRect(indicator, &option, &button).center();
-    }
-    QTest::mouseClick(&button, which, {}, at);
+    if (!radio && !qobject_cast<QCheckBox*>(&button)) return button.rect().center();
+    QStyleOptionButton option;
+    option.initFrom(&button);
+    option.text = button.text();
+    option.icon = button.icon();
+    option.iconSize = button.iconSize();
+    const auto indicator = radio ? QStyle::SE_RadioButtonIndicator : QStyle::SE_CheckBoxIndicator;
+    return button.style()->subElementRect(indicator, &option, &button).center();
+}
+
+} // namespace
+
+void ClickButton(QAbstractButton& button, Qt::MouseButton which) {
+    QTest::mouseClick(&button, which, {}, ClickPoint(button));
+}
+
+void DoubleClickButton(QAbstractButton& button) {
+    QWidget* window = button.window();
+    QTest::mouseDClick(window->windowHandle(), Qt::LeftButton, {}, button.mapTo(window, ClickPoint(button)));
 }
 
 void WorkbenchTest::SetUp() {

@@ -37,6 +37,9 @@ void TypeInto(QLineEdit& field, const QString& text);
 // Clicks the button where the user would: a radio or check box on the indicator the style
 // draws, any other button in its middle.
 void ClickButton(QAbstractButton& button, Qt::MouseButton which = Qt::LeftButton);
+// A left double click there, through the window as the platform delivers one: press, release,
+// and the second press, which Qt turns into a double-click event.
+void DoubleClickButton(QAbstractButton& button);
 
 class WorkbenchTest : public ::testing::Test {
 protected:
