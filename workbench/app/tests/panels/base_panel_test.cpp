@@ -11,6 +11,7 @@
 #include "shell/UnitMain.h"
 #include "status/FrmSts.h"
 
+#include "QVDll.h"
 #include "plat/clock.h"
 #include "qv720/axis_commands.h"
 #include "qv720/coord_commands.h"
@@ -366,6 +367,32 @@ TEST_P(BasePanelTest, CloseAndOpenSwapTheButtonsAndTheAddressFields) {
     for (const char* name : addressFields) EXPECT_TRUE(Find(name)->isEnabled()) << name;
     EXPECT_FALSE(Find("Bt_OpenDevice")->isEnabled());
     EXPECT_TRUE(Recorded().isEmpty());
+}
+
+TEST_P(BasePanelTest, AnAddressThatDoesNotOpenGivesTheWorkingCardBack) {
+    const QString openFailed = Text("QV device open failed!", "QV设备打开失败，请确认驱动程序和设备都已正确安装！");
+    Field("Ed_Address")->setText("512");
+    Click("Bt_OpenDevice");
+    EXPECT_EQ(dialogs.BoxTexts(), QStringList{openFailed});
+    EXPECT_EQ(wb().Card().Address, 768);
+    EXPECT_TRUE(Find("Bt_OpenDevice")->isEnabled());
+    EXPECT_TRUE(Find("Bt_CloseDevice")->isEnabled());
+    EXPECT_TRUE(Field("Ed_Address")->isEnabled());
+    Card().ClearLogs();
+    EXPECT_EQ(QV_Update(), 0);
+    EXPECT_FALSE(Card().Log().empty());
+
+    // When the working card does not open again either, the panel says the card is closed.
+    dialogs.Clear();
+    wb().Card().Address = 512;
+    Click("Bt_OpenDevice");
+    EXPECT_EQ(dialogs.BoxTexts(),
+              (QStringList{openFailed, Text("QV device is now closed, to do other operations QV device must be opened "
+                                            "again!",
+                                            "QV设备已经关闭，必须先打开QV设备才可以正确执行其他操作！")}));
+    EXPECT_TRUE(Find("Bt_OpenDevice")->isEnabled());
+    EXPECT_FALSE(Find("Bt_CloseDevice")->isEnabled());
+    EXPECT_NE(QV_Update(), 0);
 }
 
 TEST_P(BasePanelTest, OkClosesThePanelAndReleasesItsToolbarItem) {

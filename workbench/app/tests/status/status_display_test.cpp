@@ -5,6 +5,7 @@
 
 #include "common/MainStatusBar.h"
 #include "panels/Indicator.h"
+#include "panels/UnitBase.h"
 #include "panels/UnitIO.h"
 #include "shell/UnitMain.h"
 #include "status/FrmSts.h"
@@ -14,12 +15,16 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QPushButton>
 #include <QTabWidget>
+
+#include <gmock/gmock.h>
 
 #include <array>
 
 namespace {
 
+using ::testing::Contains;
 using namespace qv720;
 
 class StatusDisplayTest : public EditionTest {
@@ -73,6 +78,16 @@ TEST_P(StatusDisplayTest, CrdPageReadsNoPositionOnlyTheCoordinateStatusAndPoint)
     EXPECT_EQ(TickCodes(selections),
               (std::vector<uint16_t>{S, St, M, S, St, M, S, St, M, S, St, M, kReadCrdStatus, kReadProfilePoint, S}));
     EXPECT_EQ(selections, (std::vector<int>{2, 3, 4, 1, 1}));
+}
+
+TEST_P(StatusDisplayTest, AfterAResetTheTickStillReadsThePageOnScreen) {
+    ShowCrdPage();
+    Item("Tb_Base")->trigger();
+    ClickButton(*FindControl<QPushButton>(*forms().BaseForm, "Bt_Reset"));
+    ASSERT_EQ(Frame().PageControl()->currentWidget(), Frame().TabSheet_CrdSts());
+    EXPECT_FALSE(wb().AxisPageShown);
+    std::vector<int> selections;
+    EXPECT_THAT(TickCodes(selections), Contains(kReadCrdStatus));
 }
 
 TEST_P(StatusDisplayTest, InputsAreReadOnlyWhileTheIoPanelIsShown) {
