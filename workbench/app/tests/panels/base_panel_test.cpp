@@ -293,6 +293,7 @@ TEST_P(BasePanelTest, ARefusedSwitchLeavesTheBoxOnWhatTheCardDoesAndCanBeTriedAg
 }
 
 TEST_P(BasePanelTest, EachPressOfADoubleClickSwitches) {
+    Main().StatusFrm1()->Timer1.stop();  // the click goes through the event loop
     DoubleClickButton(*TimeBox());
     EXPECT_THAT(Codes(), ElementsAre(kCmdTimerInterrupts, kCmdEventInterrupts));
     EXPECT_EQ(wb().Card().TimeIntr, 0);
