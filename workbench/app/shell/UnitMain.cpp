@@ -41,6 +41,26 @@ using qvcmd::MessageIcon;
 namespace {
 
 constexpr int kStartupStepMs = 200;
+constexpr int kMostLayoutRounds = 16;
+
+// Lays the windows out now, in as many rounds as it takes: a layout done may ask for its
+// parent's to be done again.
+void SettleLayouts() {
+    struct Counter : QObject {
+        int delivered = 0;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::LayoutRequest) ++delivered;
+            return false;
+        }
+    } counter;
+    QCoreApplication::instance()->installEventFilter(&counter);
+    for (int round = 0; round < kMostLayoutRounds; ++round) {
+        counter.delivered = 0;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        if (counter.delivered == 0) break;
+    }
+    QCoreApplication::instance()->removeEventFilter(&counter);
+}
 
 } // namespace
 
@@ -450,6 +470,9 @@ void TMainForm::FormShow() {
         return;
     }
     ApplyStartupFonts();
+    // The window takes its size for these fonts now, before it is on screen: a window manager
+    // takes a resize after it has maximised the window for the user's, and un-maximises it.
+    SettleLayouts();
     SetUpCard(card, wb.axes[wb.CurrentCard], kStartupSetup);
     const AxisAlarms alarms = ReadAxisAlarms(wb.machine);
     if (alarms.servoAlarm)

@@ -8,6 +8,7 @@
 #include "panels/UnitAxis.h"
 #include "panels/UnitBase.h"
 
+#include "cmdline/command_spec.h"
 #include "w32/profile.h"
 
 #include <QComboBox>
@@ -22,7 +23,10 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
+#include <optional>
+#include <stdexcept>
 #include <type_traits>
+#include <utility>
 
 using qvcmd::TableAxisSettings;
 using qvcmd::TableSettings;
@@ -32,6 +36,11 @@ namespace {
 
 constexpr const char* kCardTypeNames[] = {"QV720-R1", "QV720-R2", "QV720-R3"};
 constexpr int kIntLimit = 32767;
+constexpr double kAccelerationLimitMax = 16384;
+// What the library refuses although the field checks admit it: a gain of 16384 or more, an
+// acceleration limit of (nearly) zero.
+constexpr std::pair<double, double> kCardGainRange{0, 16383};
+constexpr std::pair<double, double> kCardAccelerationLimitRange{1e-12, kAccelerationLimitMax};
 
 // A row of four fields, one per axis.
 struct AxisRow {
@@ -44,17 +53,19 @@ struct AxisRow {
     double TableAxisSettings::*realMember;
     int32_t TableAxisSettings::*intMember;
     uint16_t TableAxisSettings::*wordMember;
+    std::optional<std::pair<double, double>> cardRange = std::nullopt;
 };
 
-// In the order of the window; the last row lies outside the filter group.
+// In the order of the window; the last row lies outside the filter group. The gains (the rows
+// kept in 16 bits) go only to a servo card.
 const AxisRow kAxisRows[] = {
-    {"Ed_Kp", "比例增益：", "0", kKp, false, 0, kIntLimit, nullptr, nullptr, &TableAxisSettings::Kp},
-    {"Ed_Ki", "积分增益：", "0", kKi, false, 0, kIntLimit, nullptr, nullptr, &TableAxisSettings::Ki},
-    {"Ed_Kd", "微分增益：", "0", kKd, false, 0, kIntLimit, nullptr, nullptr, &TableAxisSettings::Kd},
+    {"Ed_Kp", "比例增益：", "0", kKp, false, 0, kIntLimit, nullptr, nullptr, &TableAxisSettings::Kp, kCardGainRange},
+    {"Ed_Ki", "积分增益：", "0", kKi, false, 0, kIntLimit, nullptr, nullptr, &TableAxisSettings::Ki, kCardGainRange},
+    {"Ed_Kd", "微分增益：", "0", kKd, false, 0, kIntLimit, nullptr, nullptr, &TableAxisSettings::Kd, kCardGainRange},
     {"Ed_Kvff", "速度前馈增益：", "0", kSpeedFeedforward, false, 0, kIntLimit, nullptr, nullptr,
-     &TableAxisSettings::SpeedFeedforward},
+     &TableAxisSettings::SpeedFeedforward, kCardGainRange},
     {"Ed_Kaff", "加速度前馈增益：", "0", kAccelerationFeedforward, false, 0, kIntLimit, nullptr, nullptr,
-     &TableAxisSettings::AccelerationFeedforward},
+     &TableAxisSettings::AccelerationFeedforward, kCardGainRange},
     {"Ed_Ilmt", "误差积分饱和值：", "32767", kIntegralLimit, false, 0, kIntLimit, nullptr,
      &TableAxisSettings::IntegralLimit, nullptr},
     {"Ed_MtrLmt", "输出饱和值：", "32767", kMotorLimit, false, 0, kIntLimit, nullptr, &TableAxisSettings::MotorLimit,
@@ -63,10 +74,20 @@ const AxisRow kAxisRows[] = {
      &TableAxisSettings::MotorBias, nullptr},
     {"Ed_PosErrLmt", "位置误差极限：", "32767", kPositionErrorLimit, false, 0, kIntLimit, nullptr,
      &TableAxisSettings::PositionErrorLimit, nullptr},
-    {"Ed_AccLmt", "加速度极限：", "16384", kAccelerationLimit, true, 0, 16384, &TableAxisSettings::AccelerationLimit,
-     nullptr, nullptr},
+    {"Ed_AccLmt", "加速度极限：", "16384", kAccelerationLimit, true, 0, kAccelerationLimitMax,
+     &TableAxisSettings::AccelerationLimit, nullptr, nullptr, kCardAccelerationLimitRange},
 };
 constexpr size_t kFilterRows = std::size(kAxisRows) - 1;
+
+// The keys of the record's and of the file's order, the card-wide ones first, then those of each
+// axis; nullptr is the card type. The map scales follow the card-wide keys in both.
+const char* const kCardKeysInRecord[] = {kLimitSense, kEncoderSense, kServoCycle, nullptr, kAddress, kIrq};
+const char* const kCardKeysInFile[] = {kLimitSense, kEncoderSense, nullptr, kAddress, kIrq, kServoCycle};
+const char* const kAxisKeysInRecord[] = {kKp, kKi, kKd, kAccelerationFeedforward, kSpeedFeedforward,
+                                         kIntegralLimit, kMotorLimit, kMotorBias, kPositionErrorLimit,
+                                         kAccelerationLimit};
+const char* const kAxisKeysInFile[] = {kKp, kKi, kKd, kIntegralLimit, kSpeedFeedforward, kAccelerationFeedforward,
+                                       kMotorLimit, kMotorBias, kPositionErrorLimit, kAccelerationLimit};
 
 constexpr const char* kMapEdits[] = {"Ed_Kx", "Ed_Ky", "Ed_Kz", "Ed_Ka"};
 constexpr const char* kMapCaptions[] = {"X轴pulse/mm", "Y轴pulse/mm", "Z轴pulse/mm", "A轴pulse/mm"};
@@ -97,6 +118,7 @@ TIniForm::TIniForm(WorkbenchApp& app)
     : PanelForm(QStringLiteral("IniForm"), QString::fromUtf8("生成INI文件"), false), app_(app),
       kit_(app.Kit()) {
     BuildControls();
+    BuildOrders();
     for (const Binding& b : bindings_) b.edit->installEventFilter(this);
     connect(CB_CardType, &QComboBox::activated, this, &TIniForm::CB_CardTypeChange);
     connect(Bt_WriteIni, &QPushButton::clicked, this, &TIniForm::Bt_WriteIniClick);
@@ -145,7 +167,8 @@ void TIniForm::BuildControls() {
                                          a.*row.intMember = int32_t(v);
                                      else
                                          a.*row.wordMember = uint16_t(int32_t(v));
-                                 }});
+                                 },
+                                 row.cardRange, row.wordMember != nullptr});
         }
     }
 
@@ -224,6 +247,27 @@ void TIniForm::BuildControls() {
     Bt_Cancel = button("Bt_Cancel", "Cancel");
 }
 
+void TIniForm::BuildOrders() {
+    auto field = [this](const std::string& section, const char* key) -> const Binding* {
+        if (!key) return nullptr;
+        for (const Binding& b : bindings_)
+            if (b.section == section && qstrcmp(b.key, key) == 0) return &b;
+        throw std::logic_error(std::string("no field for ") + key);
+    };
+    auto build = [&](FieldOrder& order, const auto& cardKeys, const auto& axisKeys) {
+        for (const char* key : cardKeys) {
+            const bool servoCycle = key && qstrcmp(key, kServoCycle) == 0;
+            order.push_back(field(servoCycle ? kDefaults : kInitial, key));
+        }
+        for (int axis = 1; axis <= qvcmd::kAxisCount; ++axis)
+            order.push_back(field(AxisSection(axis), kMapKeys[size_t(axis - 1)]));
+        for (int axis = 1; axis <= qvcmd::kAxisCount; ++axis)
+            for (const char* key : axisKeys) order.push_back(field(AxisSection(axis), key));
+    };
+    build(recordOrder_, kCardKeysInRecord, kAxisKeysInRecord);
+    build(fileOrder_, kCardKeysInFile, kAxisKeysInFile);
+}
+
 void TIniForm::FillFields() {
     const TableSettings& t = app_.table;
     for (const Binding& b : bindings_) {
@@ -268,7 +312,11 @@ void TIniForm::CB_CardTypeChange(int index) {
         EnableIniControlsByType();
 }
 
-uint8_t TIniForm::ChosenCardType() const { return uint8_t(CB_CardType->currentIndex() + 1); }
+uint8_t TIniForm::ChosenCardType() const {
+    // A type the list does not offer stays as the record has it.
+    const int item = CB_CardType->currentIndex();
+    return item >= 0 ? uint8_t(item + 1) : app_.table.CardType;
+}
 
 bool TIniForm::Parse(const Binding& b, double& value) {
     if (b.real) return kit_.ReadEditFloat(b.edit, value);
@@ -280,10 +328,7 @@ bool TIniForm::Parse(const Binding& b, double& value) {
 
 void TIniForm::CheckField(const Binding& b) {
     double value = 0;
-    if (!Parse(b, value)) return;
-    const bool inRange = b.real ? kit_.CheckFloatRange(b.low, b.high, value)
-                                : kit_.CheckIntRange(int32_t(b.low), int32_t(b.high), int32_t(value));
-    if (!inRange) b.edit->setFocus();
+    if (Parse(b, value)) InRange(b, value, b.low, b.high);
 }
 
 bool TIniForm::eventFilter(QObject* watched, QEvent* event) {
@@ -300,13 +345,48 @@ bool TIniForm::eventFilter(QObject* watched, QEvent* event) {
     return PanelForm::eventFilter(watched, event);
 }
 
-bool TIniForm::ReadIniFormEdits() {
-    TableSettings& t = app_.table;
-    t.CardType = ChosenCardType();
-    for (const Binding& b : bindings_) {
-        double value = 0;
-        if (!Parse(b, value)) return false;
-        b.store(t, value);
+std::optional<double> TIniForm::Convert(const Binding& b) {
+    const std::string text = b.edit->text().toStdString();
+    try {
+        return b.real ? cmdline::ConvertReal(text) : double(cmdline::ConvertInteger(text));
+    } catch (const cmdline::ConversionError& error) {
+        app_.dialogs.Show(this, qvcmd::MessageIcon::Error, QString::fromUtf8(error.what()));
+        return std::nullopt;
+    }
+}
+
+bool TIniForm::InRange(const Binding& b, double value, double low, double high) {
+    const bool inRange = b.real ? kit_.CheckFloatRange(low, high, value)
+                                : kit_.CheckIntRange(int32_t(low), int32_t(high), int32_t(value));
+    if (!inRange) b.edit->setFocus();
+    return inRange;
+}
+
+std::optional<double> TIniForm::CheckedValue(const Binding& b) {
+    const std::optional<double> value = Convert(b);
+    if (!value || (b.checked && !InRange(b, *value, b.low, b.high))) return std::nullopt;
+    return value;
+}
+
+bool TIniForm::ReadFields(TableSettings& into) {
+    for (const Binding* b : recordOrder_) {
+        if (!b) {
+            into.CardType = ChosenCardType();
+            continue;
+        }
+        const std::optional<double> value = CheckedValue(*b);
+        if (!value) return false;
+        b->store(into, *value);
+    }
+    return true;
+}
+
+bool TIniForm::ReadIniFormEdits() { return ReadFields(app_.table); }
+
+bool TIniForm::CardTakes(const TableSettings& values, bool servo) {
+    for (const Binding* b : recordOrder_) {
+        if (!b || !b->cardRange || (b->servoOnly && !servo)) continue;
+        if (!InRange(*b, b->load(values), b->cardRange->first, b->cardRange->second)) return false;
     }
     return true;
 }
@@ -315,17 +395,21 @@ void TIniForm::Bt_WriteIniClick() {
     bool written = true;
     try {
         w32::IniFile ini(qvcmd::ProgramFilePath(app_.programDir, qvcmd::kTableSettingsFileName));
-        ini.WriteInteger(kInitial, kCardType, ChosenCardType());
-        for (const Binding& b : bindings_) {
-            double value = 0;
-            if (!Parse(b, value)) {
+        for (const Binding* b : fileOrder_) {
+            if (!b) {
+                ini.WriteInteger(kInitial, kCardType, ChosenCardType());
+                continue;
+            }
+            // A field that is no number or out of range stops the writing there.
+            const std::optional<double> value = CheckedValue(*b);
+            if (!value) {
                 written = false;
                 break;
             }
-            if (b.real)
-                ini.WriteFloat(b.section, b.key, value);
+            if (b->real)
+                ini.WriteFloat(b->section, b->key, *value);
             else
-                ini.WriteInteger(b.section, b.key, int32_t(value));
+                ini.WriteInteger(b->section, b->key, int32_t(*value));
         }
     } catch (const w32::IniFileError& e) {
         app_.dialogs.Show(this, qvcmd::MessageIcon::Error, QString::fromStdString(e.what()));

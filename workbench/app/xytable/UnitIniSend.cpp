@@ -33,11 +33,16 @@ bool StartAxis() {
 } // namespace
 
 void TIniForm::Bt_SetParaClick() {
-    QV_Close();
-    w32::Sleep(kReopenPauseMs);
     int32_t address = 0;
     int32_t irq = 0;
+    // Read before the working card is closed: a typo must not cost it.
     if (!kit_.ReadEditInt(Ed_Address, address) || !kit_.ReadEditInt(Ed_Irq, irq)) return;
+    const bool servo = CB_CardType->currentIndex() == 0;
+    // Every value is checked before the card is touched, so a refusal never leaves it half set up.
+    qvcmd::TableSettings values = app_.table;
+    if (!ReadFields(values) || !CardTakes(values, servo)) return;
+    QV_Close();
+    w32::Sleep(kReopenPauseMs);
     const CmdResult opened = QV_Open(address, irq);
     const CmdResult reset = QV_Reset();
     if (opened != 0 || reset != 0) {
@@ -51,7 +56,6 @@ void TIniForm::Bt_SetParaClick() {
     if (!ReadIniFormEdits()) return;
 
     const qvcmd::TableSettings& t = app_.table;
-    const bool servo = CB_CardType->currentIndex() == 0;
     auto sent = [&] {
         if (card.CardType == qvcmd::kServoCardType && !Ok(QV_SetSmplTm(t.ServoCycle))) return false;
         if (!Ok(QV_LmtSns(t.LimitSense))) return false;

@@ -67,6 +67,18 @@ TEST_F(StartupTest, WithoutSettingsFileTheIsaCardAt768IsOpenedAndSetUpInOrder) {
     EXPECT_EQ(Main().StartTimer.interval(), 200);
 }
 
+TEST_F(StartupTest, TheWindowTakesItsSizeForTheStartupFontsBeforeItIsOnScreen) {
+    // A window manager maximises the window as it maps it; a resize from the program after that
+    // (a layout catching up with the fonts the show sequence sets) it takes for the user's, and
+    // un-maximises the window.
+    Start();
+    const QSize minimum = Main().minimumSize();
+    const QSize size = Main().size();
+    Settle();
+    EXPECT_EQ(Main().minimumSize(), minimum);
+    EXPECT_EQ(Main().size(), size);
+}
+
 class CardTypeSetupTest : public WorkbenchTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(CardTypeSetupTest, SendsSampleTimeOnlyToServoAndEncoderSenseOnlyWithEncoder) {

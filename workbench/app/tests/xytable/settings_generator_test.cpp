@@ -7,6 +7,7 @@
 #include "xytable/UnitTable.h"
 
 #include "QVDll.h"
+#include "w32/profile.h"
 #include "plat/clock.h"
 #include "qv720/axis_commands.h"
 #include "qv720/coord_commands.h"
@@ -133,28 +134,61 @@ TEST_P(SettingsGeneratorTest, WritingKeepsOtherKeysAndTheNextStartReadsItBack) {
     EXPECT_TRUE(Card().Log().empty());
 }
 
-TEST_P(SettingsGeneratorTest, FieldChecksReportButWritingTakesTheFieldAsItIs) {
+TEST_P(SettingsGeneratorTest, AFieldOutsideItsCheckStopsTheWritingThereAndIsNotTakenIntoTheRecord) {
     Leave("Ed_Address", "12");  // not checked
     EXPECT_TRUE(dialogs.BoxTexts().isEmpty());
-    Leave("Ed_Kp1", "40000");
-    EXPECT_EQ(dialogs.BoxTexts(), QStringList{Text("Please input value between 0 and 32767", "请输入0到32767之间的数字")});
-    EXPECT_TRUE(Field("Ed_Kp1")->hasFocus());
+    const QString outside = Text("Please input value between 0 and 32767", "请输入0到32767之间的数字");
+    Leave("Ed_Kp2", "70000");
+    EXPECT_EQ(dialogs.BoxTexts(), QStringList{outside});
+    EXPECT_TRUE(Field("Ed_Kp2")->hasFocus());
+    dialogs.Clear();
     Click("Bt_WriteIni");
-    EXPECT_THAT(TableFile().toStdString(), HasSubstr("Kp=40000"));
+    // When the click leaves the field, while writing, and while the record is read again; no
+    // success message.
+    EXPECT_EQ(dialogs.BoxTexts(), (QStringList{outside, outside, outside}));
+    const w32::IniFile ini(app->programDir + "/XYTable.ini");
+    EXPECT_TRUE(ini.ValueExists("Axis 1", "Acceleration Limit"));
+    EXPECT_FALSE(ini.ValueExists("Axis 2", "Kp"));
+    EXPECT_EQ(app->table.Axis[1].Kp, 20);
     EXPECT_TRUE(Card().Log().empty());
 }
 
-TEST_P(SettingsGeneratorTest, AFieldThatIsNoNumberStopsTheWritingThere) {
+TEST_P(SettingsGeneratorTest, AFieldThatIsNoNumberStopsTheWritingThereWithTheConversionsMessage) {
     Type("Ed_Kx", "abc");
     Click("Bt_WriteIni");
-    const QString bad = Text("Please input correct number", "请输入正确数字");
-    // When the click leaves the field, while writing, and while the record is read again; no
-    // success message.
-    EXPECT_EQ(dialogs.BoxTexts(), (QStringList{bad, bad, bad}));
+    const QString conversion = "'abc' is not a valid floating point value";
+    // The panels' message when the click leaves the field, then the conversion's while writing and
+    // while the record is read again; no success message.
+    EXPECT_EQ(dialogs.BoxTexts(), (QStringList{Text("Please input correct number", "请输入正确数字"), conversion, conversion}));
     const std::string file = TableFile().toStdString();
     EXPECT_THAT(file, HasSubstr("Servo Cycle=200"));
     EXPECT_THAT(file, Not(HasSubstr("Map_a")));
     EXPECT_THAT(file, Not(HasSubstr("Kp=")));
+}
+
+TEST_P(SettingsGeneratorTest, TheFileIsWrittenAndTheRecordFilledEachInItsOwnOrder) {
+    // The file: the card's keys, the scales, then axis by axis Kp, Ki, Kd, the integral limit and
+    // the feed-forwards.
+    Type("Ed_Kvff2", "x");
+    Click("Bt_WriteIni");
+    const w32::IniFile ini(app->programDir + "/XYTable.ini");
+    EXPECT_TRUE(ini.ValueExists("Axis 1", "Acceleration Limit"));
+    EXPECT_TRUE(ini.ValueExists("Axis 4", "Map_d"));
+    EXPECT_TRUE(ini.ValueExists("Axis 2", "Integral Limit"));
+    EXPECT_FALSE(ini.ValueExists("Axis 2", "Speed Feedforward"));
+    EXPECT_FALSE(ini.ValueExists("Axis 2", "Acceleration Feedforward"));
+    EXPECT_FALSE(ini.ValueExists("Axis 3", "Kp"));
+
+    // The record: per axis Kp, Ki, Kd, then the acceleration feed-forward before the speed one.
+    Type("Ed_Kvff2", "0");
+    Type("Ed_Kaff1", "5");
+    Type("Ed_Kvff1", "x");
+    Type("Ed_Ilmt1", "100");
+    dialogs.Clear();
+    EXPECT_FALSE(Generator().ReadIniFormEdits());
+    EXPECT_EQ(dialogs.BoxTexts(), QStringList{"'x' is not a valid integer value"});
+    EXPECT_EQ(app->table.Axis[0].AccelerationFeedforward, 5);
+    EXPECT_EQ(app->table.Axis[0].IntegralLimit, 32767);
 }
 
 TEST_P(SettingsGeneratorTest, ACardTypeChoiceChangesTheRecordAndTheLayoutAtOnce) {
@@ -170,13 +204,16 @@ TEST_P(SettingsGeneratorTest, ACardTypeChoiceChangesTheRecordAndTheLayoutAtOnce)
     EXPECT_TRUE(Card().Log().empty());
 }
 
-TEST_P(SettingsGeneratorTest, AnUnofferedCardTypeSelectsNoItemAndIsWrittenAsZero) {
+TEST_P(SettingsGeneratorTest, AnUnofferedCardTypeSelectsNoItemAndIsKept) {
     Generator().close();
     app->table.CardType = 4;
     Open();
     EXPECT_EQ(Find<QComboBox>("CB_CardType")->currentIndex(), -1);
     Click("Bt_WriteIni");
-    EXPECT_THAT(TableFile().toStdString(), HasSubstr("Card Type=0"));
+    EXPECT_THAT(TableFile().toStdString(), HasSubstr("Card Type=4"));
+    EXPECT_EQ(app->table.CardType, 4);
+    Generator().close();
+    EXPECT_EQ(wb().cards[0].CardType, 4);
 }
 
 TEST_P(SettingsGeneratorTest, ClosingCopiesIntoTheCardRecordsUntilCancelWasUsed) {
@@ -236,25 +273,48 @@ TEST_P(SettingsGeneratorTest, TheSampleTimeFollowsTheWorkbenchCardType) {
     EXPECT_TRUE(Sent(kCmdKp));
 }
 
-TEST_P(SettingsGeneratorTest, ARefusedCallEndsTheSendThereAndLeavesBothWindowsOpen) {
-    Type("Ed_Ki2", "20000");  // the library refuses a gain of 16384 or more
+TEST_P(SettingsGeneratorTest, AValueTheCardWouldRefuseStopsTheSendBeforeTheCardIsTouched) {
+    struct Case {
+        const char* field;
+        const char* text;
+        const char* english;
+        const char* chinese;
+    };
+    const Case cases[] = {
+        {"Ed_Ki2", "20000", "Please input value between 0 and 16383", "请输入0到16383之间的数字"},
+        {"Ed_AccLmt3", "0", "Please input value between 1E-12 and 16384", "请输入1E-12到16384之间的数字"},
+        {"Ed_Kd4", "40000", "Please input value between 0 and 32767", "请输入0到32767之间的数字"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        const QString before = Field(c.field)->text();
+        Type(c.field, QString::fromLatin1(c.text));
+        Click("Bt_SetPara");
+        EXPECT_EQ(dialogs.BoxTexts().last(), Text(c.english, c.chinese));
+        EXPECT_TRUE(Field(c.field)->hasFocus());
+        EXPECT_TRUE(Card().Log().empty());
+        EXPECT_TRUE(Generator().isVisible());
+        Type(c.field, before);
+        dialogs.Clear();
+    }
+    // The working card is still open and set up as it was.
+    EXPECT_EQ(QV_Update(), 0);
+    EXPECT_EQ(app->table.Axis[1].Ki, 0);
+
+    // A gain goes only to a servo card: for a step/direction card it is not the card's to refuse.
+    ChooseCardType(2);
+    Type("Ed_Ki2", "20000");
     Click("Bt_SetPara");
-    EXPECT_EQ(dialogs.BoxTexts(), QStringList{CommandError()});
-    EXPECT_EQ(CodesOfAxis(2), (std::vector<uint16_t>{kCmdSelectAxis, kCmdInterruptMask, kCmdKp}));
-    EXPECT_TRUE(Sent(kCmdPositionErrorLimit));  // axis 1 complete
-    EXPECT_FALSE(Sent(kCmdMapAxis));
-    EXPECT_TRUE(Generator().isVisible());
-    EXPECT_TRUE(forms().TableForm->isVisible());
+    EXPECT_EQ(dialogs.BoxTexts().last(), SentOk());
 }
 
-TEST_P(SettingsGeneratorTest, AnAddressThatIsNoNumberLeavesTheCardClosed) {
+TEST_P(SettingsGeneratorTest, AnAddressThatIsNoNumberLeavesTheWorkingCardOpen) {
     Type("Ed_Address", "abc");
     Click("Bt_SetPara");
     EXPECT_EQ(dialogs.BoxTexts(), QStringList{Text("Please input correct number", "请输入正确数字")});
     EXPECT_TRUE(Field("Ed_Address")->hasFocus());
-    Card().ClearLogs();
-    EXPECT_NE(QV_Update(), 0);
     EXPECT_TRUE(Card().Log().empty());
+    EXPECT_EQ(QV_Update(), 0);
 }
 
 TEST_P(SettingsGeneratorTest, AnAddressWithoutACardReportsTheFailedOpen) {
