@@ -70,9 +70,8 @@ bool RecordFileWriter::close() {
     return !failed_;
 }
 
-Result readRecordFile(const std::filesystem::path& path, std::vector<CBlockRecord>& records,
-                      std::size_t* trailingBytes) {
-    records.clear();
+Result forEachRecord(const std::filesystem::path& path, const std::function<void(const CBlockRecord&)>& each,
+                     std::size_t* trailingBytes) {
     if (trailingBytes) *trailingBytes = 0;
     const detail::UniqueFd fd = detail::openForReading(path);
     if (!fd) return Result::kCannotOpen;
@@ -85,13 +84,19 @@ Result readRecordFile(const std::filesystem::path& path, std::vector<CBlockRecor
         if (got == 0) break;
         held += static_cast<std::size_t>(got);
         const std::size_t whole = held - held % kRecordSize;
-        for (std::size_t at = 0; at < whole; at += kRecordSize) records.push_back(decodeRecord(buffer.data() + at));
+        for (std::size_t at = 0; at < whole; at += kRecordSize) each(decodeRecord(buffer.data() + at));
         std::copy(buffer.begin() + static_cast<std::ptrdiff_t>(whole),
                   buffer.begin() + static_cast<std::ptrdiff_t>(held), buffer.begin());
         held -= whole;
     }
     if (trailingBytes) *trailingBytes = held;
     return Result::kOk;
+}
+
+Result readRecordFile(const std::filesystem::path& path, std::vector<CBlockRecord>& records,
+                      std::size_t* trailingBytes) {
+    records.clear();
+    return forEachRecord(path, [&records](const CBlockRecord& record) { records.push_back(record); }, trailingBytes);
 }
 
 }  // namespace pathxlat

@@ -13,10 +13,14 @@ bool UniqueFd::reset() {
 }
 
 UniqueFd openForReading(const std::filesystem::path& path) {
-    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // Only a regular file is a program or a record file. A directory opens on Linux, a FIFO
+    // without a writer would block the open for ever (hence O_NONBLOCK, cleared once the type
+    // is known) and a device such as /dev/zero never ends: each is a file that cannot be opened.
+    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     struct stat info {};
-    // A directory opens on Linux but is no program; treat it as a source that cannot be opened.
-    if (fd && (::fstat(fd.get(), &info) != 0 || S_ISDIR(info.st_mode))) fd.reset();
+    if (fd && (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode))) fd.reset();
+    const int flags = fd ? ::fcntl(fd.get(), F_GETFL) : -1;
+    if (fd && (flags < 0 || ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0)) fd.reset();
     return fd;
 }
 

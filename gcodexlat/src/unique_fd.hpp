@@ -30,7 +30,7 @@ private:
     int fd_ = -1;
 };
 
-// Opens an existing file that is not a directory for reading.
+// Opens an existing regular file for reading; anything else is refused at once.
 UniqueFd openForReading(const std::filesystem::path& path);
 
 // True when path names the file open as fd (by the same name or through a link).

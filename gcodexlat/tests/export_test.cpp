@@ -1,6 +1,7 @@
 // The shared library's one export, loaded as an outside application would load it.
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -98,6 +99,13 @@ TEST_F(ExportedTranslation, UnopenableFilesGiveTen) {
     const auto program = source("G01 X1\n");
     EXPECT_EQ(run(program, dir_.path() / "no-such-dir" / "x.blk"), PATHXLAT_CANNOT_OPEN);
     EXPECT_EQ(run(dir_.path(), target()), PATHXLAT_CANNOT_OPEN);  // a directory as the source
+    // A FIFO without a writer would block the open for ever, and /dev/zero never ends.
+    const auto fifo = dir_.path() / "fifo.nc";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    ::alarm(20);  // a hang ends the test program instead of the test run
+    EXPECT_EQ(run(fifo, target()), PATHXLAT_CANNOT_OPEN);
+    EXPECT_EQ(run("/dev/zero", target()), PATHXLAT_CANNOT_OPEN);
+    ::alarm(0);
     EXPECT_FALSE(std::filesystem::exists(target()));
     EXPECT_EQ(translate_(nullptr, target().c_str(), 0), PATHXLAT_CANNOT_OPEN);
     EXPECT_EQ(translate_(program.c_str(), nullptr, 0), PATHXLAT_CANNOT_OPEN);

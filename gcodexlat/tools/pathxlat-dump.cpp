@@ -1,11 +1,12 @@
 // Prints a block-record file as a table: line, code and the six values, one record a row.
-// With -g the file is G-code, translated in memory first.
+// With -g the file is G-code, translated on the way. Each record is printed as it is read or
+// made, so memory stays the same whatever the length of the file or of its translation.
 #include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <string_view>
-#include <vector>
+#include <utility>
 
 #include "pathxlat/record_file.hpp"
 #include "pathxlat/translator.hpp"
@@ -32,15 +33,16 @@ std::string number(double v) {
     return std::string(text, end);
 }
 
-void printTable(const std::vector<pathxlat::CBlockRecord>& records) {
+void printHeader() {
     std::printf("%8s %5s", "line", "code");
     for (int i = 1; i <= 6; ++i) std::printf(" %11s%d", "value", i);
     std::printf("\n");
-    for (const auto& r : records) {
-        std::printf("%8d %5d", r.line, r.code);
-        for (double v : r.value) std::printf(" %12s", number(v).c_str());
-        std::printf("\n");
-    }
+}
+
+void printRow(const pathxlat::CBlockRecord& r) {
+    std::printf("%8d %5d", r.line, r.code);
+    for (double v : r.value) std::printf(" %12s", number(v).c_str());
+    std::printf("\n");
 }
 
 }  // namespace
@@ -63,24 +65,29 @@ int main(int argc, char** argv) {
         return kExitUsage;
     }
 
-    std::vector<pathxlat::CBlockRecord> records;
+    // The header goes out with the first record, so that a file that cannot be read prints nothing.
+    bool headed = false;
+    const auto print = [&headed](const pathxlat::CBlockRecord& record) {
+        if (!std::exchange(headed, true)) printHeader();
+        printRow(record);
+        return true;
+    };
     std::size_t trailing = 0;
     pathxlat::Result result;
     if (gcode) {
-        pathxlat::VectorSink sink;
+        pathxlat::CallbackSink sink(print);
         pathxlat::Options options;
         options.blockDelete = blockDelete;
         result = pathxlat::translateFile(file, sink, options);
-        records = std::move(sink.records);
     } else {
-        result = pathxlat::readRecordFile(file, records, &trailing);
+        result = pathxlat::forEachRecord(file, print, &trailing);
     }
     if (result != pathxlat::Result::kOk) {
         std::fprintf(stderr, "pathxlat-dump: %s: %s\n", file,
                      result == pathxlat::Result::kCannotOpen ? "cannot open" : "read error");
         return kExitCannotRead;
     }
-    printTable(records);
+    if (!headed) printHeader();
     if (trailing != 0) {
         std::fprintf(stderr, "pathxlat-dump: %s: %zu bytes after the last whole record\n", file, trailing);
         return kExitTrailingBytes;

@@ -1,5 +1,7 @@
 #include "download_file.h"
 
+#include "plat/regular_file.h"
+
 #include <cstdlib>
 #include <cstring>
 
@@ -12,7 +14,8 @@ bool Is(const char* token, const char* text) { return token && std::strcmp(token
 
 } // namespace
 
-ProgramFile::ProgramFile(const char* name) : file_(name ? std::fopen(name, "r") : nullptr) {}
+// A directory or a device in the file's place (/dev/zero never ends) is a file that cannot be opened.
+ProgramFile::ProgramFile(const char* name) : file_(name ? plat::OpenRegularFileStream(name) : nullptr) {}
 
 ProgramFile::~ProgramFile() { Close(); }
 

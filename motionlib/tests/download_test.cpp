@@ -6,6 +6,8 @@
 #include "dsp_test_support.h"
 
 #include <cstdio>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <fstream>
 #include <string>
 
@@ -28,6 +30,15 @@ std::string ProgramText(const std::string& text) {
     std::string name = ::testing::TempDir() + base;
     std::ofstream(name, std::ios::binary) << text;
     return name;
+}
+
+// Names that open but are no files to read: a directory, a device that never ends, and a FIFO
+// without a writer, whose open alone would block.
+std::vector<std::string> NotRegularFiles() {
+    const std::string fifo = ::testing::TempDir() + "dsp-program-fifo-" + std::to_string(::getpid());
+    ::unlink(fifo.c_str());
+    EXPECT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    return {::testing::TempDir(), "/dev/zero", fifo};
 }
 
 class Download : public qvtest::CardTest {
@@ -89,10 +100,15 @@ TEST_F(Download, FileThatCannotBeOpenedGivesMinusTwoAfterTheClear) {
     sim::Card& card = OpenPci();
     Soil(card);
     plat::ManualClock::TakeSleeps();
-    EXPECT_EQ(download((::testing::TempDir() + "no-such-dsp-program.txt").c_str()), -2);
-    EXPECT_EQ(download(nullptr), -2);
-    EXPECT_EQ(plat::ManualClock::TakeSleeps(),
-              (Sleeps{1000, 2000, 1, 1, 1, 1000, 2000, 1000, 2000, 1, 1, 1, 1000, 2000}));
+    std::vector<std::string> files = NotRegularFiles();
+    files.push_back(::testing::TempDir() + "no-such-dsp-program.txt");
+    ::alarm(20);  // a hang ends the test program instead of the test run
+    for (const std::string& file : files) {
+        SCOPED_TRACE(file);
+        EXPECT_EQ(download(file.c_str()), -2);
+        EXPECT_EQ(plat::ManualClock::TakeSleeps(), (Sleeps{1000, 2000, 1, 1, 1, 1000, 2000}));
+    }
+    ::alarm(0);
     OnDsp(card, [](sim::DspMemory& m) { EXPECT_EQ(m.Program(0x30), 0u); });
 }
 
@@ -257,6 +273,14 @@ INSTANTIATE_TEST_SUITE_P(Rows, BnmRow,
                                            RowCase{"BadAddress", Row("S1", "00x0"), 1, false},
                                            RowCase{"Empty", "", 1, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DownSys, WhatIsNotARegularFileCannotBeOpened) {
+    sim::Card& card = OpenPci();
+    ::alarm(20);
+    for (const std::string& file : NotRegularFiles()) EXPECT_EQ(downsys(file.c_str()), 1) << file;
+    ::alarm(0);
+    EXPECT_TRUE(TakePortTrace(card).empty());
+}
 
 TEST_F(DownSys, RowWordsGoFromItsByteAddress) {
     sim::Card& card = OpenPci();

@@ -7,7 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -215,6 +220,65 @@ TEST_F(ProfileFile, FailedWritesReportAndChangeNothing) {
     EXPECT_THROW(ini.WriteInteger("A", "k", 1), w32::IniFileError);
 }
 
+fs::perms Mode(const std::string& file) { return fs::status(file).permissions(); }
+
+// A write that fails half-way (here at a file-size limit, as on a full disk) leaves the
+// previous file whole and nothing beside it.
+TEST_F(ProfileFile, FailedWriteLeavesThePreviousFileWhole) {
+    const std::string before = "[Axis 1]\r\nKp=20\r\nEquivalent=12.5\r\n";
+    Put(before, "XYTable.ini");
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const struct rlimit limit {before.size() - 4, before.size() - 4};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        const bool written = w32::WritePrivateProfileStringA("Axis 1", "Kp", "20000", Path("XYTable.ini").c_str());
+        ::_exit(written ? 1 : w32::GetLastError() == w32::ERROR_DISK_FULL ? 0 : 2);
+    }
+    int status = -1;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(Get("XYTable.ini"), before);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_.path()), fs::directory_iterator()), 1);
+}
+
+// The file keeps its mode, a link stays a link and its target is written, and a new file
+// takes the mode of a new file.
+TEST_F(ProfileFile, WriteThroughALinkWritesItsTargetAndKeepsModes) {
+    fs::create_directory(Path("real"));
+    Put("[A]\r\nk=1\r\n", "real/XYTable.ini");
+    fs::permissions(Path("real/XYTable.ini"), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    fs::create_symlink("real/XYTable.ini", Path("XYTable.ini"));
+    fs::create_symlink("dangling.ini", Path("link.ini"));
+    ASSERT_TRUE(w32::WritePrivateProfileStringA("A", "k", "2", Path("XYTable.ini").c_str()));
+    EXPECT_TRUE(fs::is_symlink(Path("XYTable.ini")));
+    EXPECT_EQ(Get("real/XYTable.ini"), "[A]\r\nk=2\r\n");
+    EXPECT_EQ(Mode(Path("real/XYTable.ini")), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+
+    const mode_t mask = ::umask(022);
+    EXPECT_TRUE(w32::WritePrivateProfileStringA("A", "k", "3", Path("link.ini").c_str()));
+    EXPECT_TRUE(w32::WritePrivateProfileStringA("A", "k", "4", Path("new.ini").c_str()));
+    ::umask(mask);
+    EXPECT_TRUE(fs::is_symlink(Path("link.ini")));
+    EXPECT_EQ(Get("dangling.ini"), "[A]\r\nk=3\r\n");
+    for (const char* made : {"dangling.ini", "new.ini"})
+        EXPECT_EQ(Mode(Path(made)), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                        fs::perms::others_read) << made;
+}
+
+TEST_F(ProfileFile, ReadOnlyFileRefusesAndKeepsItsMode) {
+    Put("[A]\r\nk=1\r\n");
+    fs::permissions(Path(), fs::perms::owner_read | fs::perms::group_read);
+    const bool refuses = ::geteuid() != 0;  // the superuser may write any file
+    w32::SetLastError(0);
+    EXPECT_NE(w32::WritePrivateProfileStringA("A", "k", "2", Path().c_str()), refuses);
+    EXPECT_EQ(Get(), refuses ? "[A]\r\nk=1\r\n" : "[A]\r\nk=2\r\n");
+    if (refuses) {
+        EXPECT_EQ(w32::GetLastError(), w32::ERROR_ACCESS_DENIED);
+    }
+    EXPECT_EQ(Mode(Path()), fs::perms::owner_read | fs::perms::group_read);
+}
+
 TEST_F(ProfileFile, IniFileReadsNumbersOrTheDefault) {
     Put("[N]\n"
         "dec=42\nneg=-5\nhex=0x300\nupper=0X1f\nallbits=0xFFFFFFFF\nbig=2147483648\n"
@@ -262,11 +326,14 @@ TEST_F(ProfileFile, IniFileWritesNumbersWithAPointUnderACommaLocale) {
 
 TEST_F(ProfileFile, MissingOrUnreadableFilesReadAsEmpty) {
     fs::create_directory(Path("adir"));
-    for (const std::string& file : {Path("absent.ini"), Path("adir")}) {
+    ASSERT_EQ(::mkfifo(Path("fifo.ini").c_str(), 0600), 0);  // without a writer, an open would block
+    ::alarm(20);
+    for (const std::string& file : {Path("absent.ini"), Path("adir"), Path("fifo.ini"), std::string("/dev/zero")}) {
         w32::IniFile ini(file);
         EXPECT_EQ(ini.ReadInteger("A", "k", 5), 5);
         EXPECT_FALSE(ini.SectionExists("A"));
     }
+    ::alarm(0);
 }
 
 } // namespace

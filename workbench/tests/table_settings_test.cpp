@@ -51,6 +51,22 @@ TEST_F(TableSettingsFile, NoFileMeansTheDefaults) {
     }
 }
 
+// Reading, from the program's directory or the current one, leaves a read-only file (and the
+// file a link in its place points to) read-only.
+TEST_F(TableSettingsFile, ReadingNeverChangesTheFilesMode) {
+    dir_.Put("real.ini", "[Initial]\nCard Type=3\n");
+    const fs::perms readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    fs::permissions(dir_.path() / "real.ini", readOnly);
+    fs::create_symlink("real.ini", dir_.path() / "XYTable.ini");
+    const fs::path previous = fs::current_path();
+    fs::current_path(dir_.path());
+    const TableSettings t = qvcmd::LoadTableSettings(dialogs, qvcmd::Edition::English, Dir());
+    fs::current_path(previous);
+    EXPECT_EQ(t.CardType, 3);
+    EXPECT_EQ(fs::status(dir_.path() / "real.ini").permissions(), readOnly);
+    EXPECT_TRUE(fs::is_symlink(dir_.path() / "XYTable.ini"));
+}
+
 TEST_F(TableSettingsFile, EachKeyReachesItsField) {
     struct Case {
         const char* file;

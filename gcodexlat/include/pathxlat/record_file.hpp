@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -45,8 +46,13 @@ private:
     std::unique_ptr<unsigned char[]> buffer_;
 };
 
-// Reads every whole record of a file. trailingBytes (if given) receives the length of an
-// incomplete last record, which is not returned.
+// Hands every whole record of a file to `each` as it is read, in memory that does not grow
+// with the file. trailingBytes (if given) receives the length of an incomplete last record,
+// which is not handed on.
+Result forEachRecord(const std::filesystem::path& path, const std::function<void(const CBlockRecord&)>& each,
+                     std::size_t* trailingBytes = nullptr);
+
+// Reads every whole record of a file, as forEachRecord.
 Result readRecordFile(const std::filesystem::path& path, std::vector<CBlockRecord>& records,
                       std::size_t* trailingBytes = nullptr);
 

@@ -3,11 +3,14 @@
 #include "machine.h"
 #include "messages.h"
 #include "pathxlat/translator.hpp"
+#include "plat/regular_file.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <fstream>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <numbers>
 #include <string_view>
 
@@ -215,15 +218,21 @@ const char* ArcFault(const Step& arc, const Point3& start) {
 
 bool CompileFile(const std::filesystem::path& path, bool dryRun, double& feed, Program& program,
                  CompileError& error) {
-    std::ifstream file(path, std::ios::binary);
+    // A directory, a pipe or a device is no program: it would stall the open or never end.
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(plat::OpenRegularFileStream(path.c_str(), "rb"),
+                                                               &std::fclose);
     if (!file) {
         error = {text::kCannotOpen, 0};
         return false;
     }
     Compiler compiler(dryRun, feed, program, error);
-    std::string line;
-    while (std::getline(file, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+    char* data = nullptr;
+    std::size_t capacity = 0;
+    const std::unique_ptr<char*, void (*)(char**)> buffer(&data, [](char** d) { std::free(*d); });
+    for (ssize_t got; (got = ::getline(&data, &capacity, file.get())) >= 0;) {
+        std::string_view line(data, std::size_t(got));
+        if (line.ends_with('\n')) line.remove_suffix(1);
+        if (line.ends_with('\r')) line.remove_suffix(1);
         const Compiler::Outcome outcome = compiler.Line(line);
         if (outcome == Compiler::Outcome::Failed) return false;
         if (outcome == Compiler::Outcome::Ended) break;

@@ -3,6 +3,9 @@
 
 #include "messages.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace qvcnctest {
 namespace {
 
@@ -36,6 +39,20 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"Helix", "G00 X10\nF100\nG02 X20 Y0 Z5 R5\n", 2, qvcnc::text::kHelix, 3},
         RefusalCase{"ArcCentreOnStart", "G00 X10\nG03 X20 I0 J0 F100\n", 1, qvcnc::text::kNoRadius, 2}),
     [](const ::testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
+
+// A directory, a device that never ends and a FIFO without a writer (whose open alone would
+// block) are files that cannot be opened.
+TEST_F(GCodeTest, WhatIsNotARegularFileCannotBeOpened) {
+    const std::string fifo = (dir_ / "fifo.nc").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    ::alarm(20);  // a hang ends the test program instead of the test run
+    for (const std::string& path : {dir_.string(), std::string("/dev/zero"), fifo}) {
+        EXPECT_EQ(PreCompile(path.c_str(), 1), 0) << path;
+        EXPECT_EQ(ErrorText(), qvcnc::text::kCannotOpen) << path;
+    }
+    ::alarm(0);
+    EXPECT_TRUE(Log(*card_).empty());
+}
 
 TEST_F(GCodeTest, NullPathAndNullRecordAreRefusedSafely) {
     EXPECT_EQ(PreCompile(nullptr, 1), 0);

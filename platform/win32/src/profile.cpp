@@ -1,4 +1,5 @@
 // The profile calls and the ini-file class over ProfileText and the file system.
+#include "plat/regular_file.h"
 #include "w32/files.h"
 #include "w32/number_text.h"
 #include "w32/profile.h"
@@ -20,9 +21,13 @@ DWORD ErrorFromErrno(int error) {
     case EACCES:
     case EPERM:
     case EROFS:
-    case EISDIR: return ERROR_ACCESS_DENIED;
+    case EISDIR:
+    case EINVAL: return ERROR_ACCESS_DENIED;  // not a regular file
     case ENOMEM:
-    case EFBIG: return ERROR_NOT_ENOUGH_MEMORY;
+    case EOVERFLOW: return ERROR_NOT_ENOUGH_MEMORY;  // too large to be a profile file
+    case ENOSPC:
+    case EFBIG:
+    case EDQUOT: return ERROR_DISK_FULL;
     default: return ERROR_GEN_FAILURE;
     }
 }
@@ -49,33 +54,45 @@ struct FileRead {
 
 FileRead ReadWholeFile(const char* fileName) {
     FileRead r;
-    // Not blocking: a pipe or device in the file's place must not stall the open; anything
-    // but a regular file is refused below.
-    Fd fd(::open(fileName, O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    Fd fd(plat::OpenRegularFile(fileName));
     if (fd.get() < 0) return {{}, errno};
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0) return {{}, errno};
-    if (!S_ISREG(st.st_mode)) return {{}, EISDIR};
-    if (size_t(st.st_size) > kMaxProfileFileBytes) return {{}, EFBIG};
+    if (size_t(st.st_size) > kMaxProfileFileBytes) return {{}, EOVERFLOW};
     char buffer[8192];
     for (;;) {
         ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return {{}, errno};
         if (n == 0) break;
-        if (r.text.size() + size_t(n) > kMaxProfileFileBytes) return {{}, EFBIG};
+        if (r.text.size() + size_t(n) > kMaxProfileFileBytes) return {{}, EOVERFLOW};
         r.text.append(buffer, size_t(n));
     }
     return r;
 }
 
-// Writes `text` over the file in place: the bytes before the first change are not touched,
-// and the file keeps its identity and permissions; a file that may not be written refuses.
-int WriteInPlace(const char* fileName, const std::string& oldText, const std::string& text) {
-    Fd fd(::open(fileName, O_WRONLY | O_CREAT | O_CLOEXEC, 0666));
+// The file a name stands for: symbolic links are followed to their target (which need not
+// exist yet), so that a write replaces the target and leaves the link a link.
+std::string FollowLinks(const char* fileName) {
+    std::string path = fileName;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) break;
+        std::string target(size_t(st.st_size > 0 ? st.st_size : 0) + 256, '\0');
+        ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
+        if (n < 0 || size_t(n) >= target.size()) break;
+        target.resize(size_t(n));
+        const size_t slash = path.rfind('/');
+        path = target.front() == '/' || slash == std::string::npos ? target : path.substr(0, slash + 1) + target;
+    }
+    return path;
+}
+
+// For a file whose directory takes no new file: the text over the file itself.
+int WriteInPlace(const std::string& fileName, const std::string& text) {
+    Fd fd(::open(fileName.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK));
     if (fd.get() < 0) return errno;
-    size_t same = size_t(std::mismatch(oldText.begin(), oldText.end(), text.begin(), text.end()).first - oldText.begin());
-    for (size_t pos = same; pos < text.size();) {
+    for (size_t pos = 0; pos < text.size();) {
         ssize_t n = ::pwrite(fd.get(), text.data() + pos, text.size() - pos, off_t(pos));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return n < 0 ? errno : EIO;
@@ -83,6 +100,49 @@ int WriteInPlace(const char* fileName, const std::string& oldText, const std::st
     }
     if (::ftruncate(fd.get(), off_t(text.size())) != 0) return errno;
     return 0;
+}
+
+// Writes `text` as the whole new content of the file, so that a failure at any step (a full
+// disk, a size limit, a crash) leaves the previous file whole: the text goes to a new file
+// beside it, is flushed to the disk and is renamed over it. The file keeps its permissions
+// and, where the caller may give them, its owner and group; a file the caller may not write
+// refuses, as it refused a write in place.
+int WriteReplacing(const char* fileName, const std::string& text) {
+    const std::string target = FollowLinks(fileName);
+    struct stat old {};
+    const bool exists = ::stat(target.c_str(), &old) == 0;
+    if (exists && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return errno;
+    const size_t slash = target.rfind('/');
+    const std::string dir = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+    const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+    // Private until it is complete; a new file takes the usual mode for a new file (0666
+    // less the umask), which open applies.
+    std::string temp;
+    int fd = -1;
+    for (unsigned attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+        temp = dir + "." + base + "." + std::to_string(::getpid()) + "." + std::to_string(attempt) + ".new";
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, exists ? 0600 : 0666);
+        // A directory that takes no new file still lets a writable file be written in place.
+        if (fd < 0 && exists && (errno == EACCES || errno == EPERM)) return WriteInPlace(target, text);
+        if (fd < 0 && errno != EEXIST) return errno;
+    }
+    if (fd < 0) return EEXIST;
+    Fd file(fd);
+    int error = 0;
+    for (size_t pos = 0; pos < text.size() && !error;) {
+        ssize_t n = ::write(fd, text.data() + pos, text.size() - pos);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) error = n < 0 ? errno : EIO;
+        else pos += size_t(n);
+    }
+    if (!error && exists) {
+        [[maybe_unused]] int ignored = ::fchown(fd, old.st_uid, old.st_gid);  // only where allowed
+        if (::fchmod(fd, old.st_mode & 07777) != 0) error = errno;
+    }
+    if (!error && ::fsync(fd) != 0) error = errno;
+    if (!error && ::rename(temp.c_str(), target.c_str()) != 0) error = errno;
+    if (error) ::unlink(temp.c_str());
+    return error;
 }
 
 DWORD CopyOut(std::string_view s, char* out, DWORD size) {
@@ -191,7 +251,7 @@ BOOL WritePrivateProfileStringA(const char* section, const char* key, const char
         text.DeleteKey(section, key);
     else
         text.Set(section, key, value);
-    if (int error = WriteInPlace(fileName, old.text, text.Text())) {
+    if (int error = WriteReplacing(fileName, text.Text())) {
         // The file is created when missing, so a missing name can only be its directory.
         SetLastError(error == ENOENT ? ERROR_PATH_NOT_FOUND : ErrorFromErrno(error));
         return FALSE;

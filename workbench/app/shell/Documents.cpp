@@ -11,15 +11,25 @@
 #include <QSaveFile>
 #include <QTextStream>
 
+#include "plat/regular_file.h"
+
+#include <unistd.h>
+
 using qvcmd::MessageAnswer;
 using qvcmd::MessageButtons;
 using qvcmd::MessageIcon;
 
 namespace {
 
+// A directory, a pipe or a device reads as a file that cannot be opened: an empty document.
 QStringList ReadLines(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {};
+    const int fd = plat::OpenRegularFile(QFile::encodeName(path).constData());
+    if (fd < 0) return {};
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return {};
+    }
     QString text = QString::fromUtf8(file.readAll());
     text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     if (text.endsWith(QLatin1Char('\n'))) text.chop(1);

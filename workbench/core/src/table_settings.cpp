@@ -3,8 +3,6 @@
 
 #include "w32/profile.h"
 
-#include <filesystem>
-#include <system_error>
 
 namespace qvcmd {
 namespace {
@@ -15,14 +13,6 @@ constexpr EditionText kBadCardTypeText{
 };
 
 using namespace xytable;
-
-// The file's read-only mark is cleared as the programs cleared it: by its bare name.
-void MakeWritableInCurrentDirectory() {
-    std::error_code ignored;
-    if (std::filesystem::is_regular_file(kTableSettingsFileName, ignored))
-        std::filesystem::permissions(kTableSettingsFileName, std::filesystem::perms::owner_write,
-                                     std::filesystem::perm_options::add, ignored);
-}
 
 void LoadAxis(const w32::IniFile& ini, int axis, TableAxisSettings& a) {
     const std::string section = AxisSection(axis);
@@ -42,7 +32,8 @@ void LoadAxis(const w32::IniFile& ini, int axis, TableAxisSettings& a) {
 } // namespace
 
 TableSettings LoadTableSettings(DialogService& dialogs, Edition edition, const std::string& programDir) {
-    MakeWritableInCurrentDirectory();
+    // Reading never changes the file's mode: a read-only file stays read-only (its write is
+    // refused when the generator comes to it), whatever a link in its place points to.
     const w32::IniFile ini(ProgramFilePath(programDir, kTableSettingsFileName));
     TableSettings t;
     t.LimitSense = uint8_t(ini.ReadInteger(kInitial, kLimitSense, 0));

@@ -5,7 +5,9 @@
 // Section and key names match without case; values are trimmed of blanks and of one pair of
 // enclosing quotes. A write changes the one line of its key in place, or adds the key at the
 // end of its section, or adds the section at the end of the file; every other byte of the
-// file stays as it was, and the file is rewritten in place (a read-only file refuses).
+// file stays as it was. The new text replaces the file only once it is wholly written, so a
+// failed write leaves the previous file whole; a link is followed to the file it names, the
+// file keeps its permissions, and a file the caller may not write refuses.
 #include "w32/types.h"
 
 #include <optional>

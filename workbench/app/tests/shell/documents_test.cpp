@@ -15,6 +15,9 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 class DocumentsTest : public EditionTest {
@@ -99,6 +102,19 @@ TEST_P(DocumentsTest, OpeningAFileAlreadyOpenActivatesItsWindow) {
     EXPECT_EQ(Captions(), (QStringList{Path("b.cmd"), "NONAME  2"}));
     EXPECT_EQ(Docs().Active(), first);
     EXPECT_EQ(first->Lines().size(), 3);
+}
+
+// A FIFO without a writer (whose open alone would block) and a device that never ends are
+// files that cannot be opened: the document is empty, at once.
+TEST_P(DocumentsTest, WhatIsNotARegularFileOpensAsAnEmptyDocument) {
+    ASSERT_EQ(::mkfifo(QFile::encodeName(Path("fifo.cmd")).constData(), 0600), 0);
+    dialogs.fileAnswers = {Path("fifo.cmd"), QStringLiteral("/dev/zero")};
+    ::alarm(20);  // a hang ends the test program instead of the test run
+    Item("Tb_Open")->trigger();
+    Item("Tb_Open")->trigger();
+    ::alarm(0);
+    EXPECT_EQ(Captions(), (QStringList{Path("fifo.cmd"), "/dev/zero"}));
+    for (TMDIChild* child : Docs().Documents()) EXPECT_TRUE(child->Lines().isEmpty());
 }
 
 TEST_P(DocumentsTest, AFailedSaveSaysSoAndKeepsTheDocumentChangedAndOpen) {

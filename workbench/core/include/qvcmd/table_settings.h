@@ -35,8 +35,7 @@ struct TableSettings {
 
 // Reads programDir/XYTable.ini (missing keys and values that do not convert give the
 // defaults); an unknown card type gives type 1 and one warning box, a table-axis count other
-// than 2 or 3 gives 2. First clears the read-only mark of "XYTable.ini" in the current
-// directory, ignoring failure.
+// than 2 or 3 gives 2. The file's mode is left as it is.
 TableSettings LoadTableSettings(DialogService& dialogs, Edition edition, const std::string& programDir = ExecutableDir());
 
 } // namespace qvcmd
