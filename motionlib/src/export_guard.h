@@ -5,8 +5,32 @@
 #include "transport.h"
 
 #include <cstdint>
+#include <type_traits>
 
 namespace qv {
+
+// What an export returns for a call that could not be made (the shared state was held by
+// another process past its time limit, or an exception escaped from below): the failed
+// request's result code, the failed register read's 0xFFFF, a clear flag.
+template <class Result>
+constexpr Result FailedCall() {
+    if constexpr (std::is_same_v<Result, char>)
+        return 0;
+    else if constexpr (std::is_same_v<Result, uint16_t>)
+        return 0xFFFF;
+    else
+        return ResultCommError;
+}
+
+// The body of an export: no exception crosses into a C caller.
+template <class Result, class Body>
+Result AtExportBoundary(Body&& body) noexcept {
+    try {
+        return body();
+    } catch (...) {
+        return FailedCall<Result>();
+    }
+}
 
 template <class Body>
 CmdResult Guarded(Body&& body) noexcept {

@@ -4,9 +4,18 @@
 // whole life (the kernel drops it when the process ends, however it ends); whoever attaches
 // while a non-blocking exclusive lock succeeds is alone and writes the initial values. A
 // separate exclusive init lock keeps two processes from attaching at the same moment.
+//
+// The objects belong to their user. Whoever could create or open them could set the dry-run
+// flag (every call then reports success and nothing reaches the card) or hold the init lock
+// (every first call would wait for ever): they are created exclusively with mode 0600, an
+// existing one that belongs to another user or is open to others is refused (the process then
+// keeps its state to itself, and says why once), and the init lock is waited for only so long.
 #include "shared_state.h"
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -14,6 +23,8 @@
 #include <string>
 #include <sys/file.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace qv {
@@ -23,7 +34,7 @@ namespace {
 const char* g_name = "qvdll";
 const char* g_variable = "QVDLL_SHM_NAME";
 
-int OpenShm(const std::string& name, int flags) { return shm_open(name.c_str(), flags, 0600); }
+constexpr auto kInitLockPoll = std::chrono::milliseconds(2);
 
 std::string BaseName() {
     // Tests run side by side, each with a block of its own.
@@ -31,33 +42,104 @@ std::string BaseName() {
     return std::string("/") + g_name + "-" + std::to_string(getuid());
 }
 
-QV_DLL_S* Attach() {
-    const std::string base = BaseName();
-    int initLock = OpenShm(base + kInitLockSuffix, O_RDWR | O_CREAT);
-    int userLock = OpenShm(base + kUserLockSuffix, O_RDWR | O_CREAT);
-    int block = OpenShm(base + kSharedBlockSuffix, O_RDWR | O_CREAT);
-    int locked = -1;
-    if (initLock >= 0 && userLock >= 0 && block >= 0) {
-        do locked = flock(initLock, LOCK_EX);
-        while (locked != 0 && errno == EINTR);
+// A descriptor that closes itself unless it is released.
+class Fd {
+public:
+    explicit Fd(int fd = -1) : fd_(fd) {}
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    ~Fd() {
+        if (fd_ >= 0) close(fd_);
     }
-    if (locked != 0) {
-        for (int fd : {initLock, userLock, block})
-            if (fd >= 0) close(fd);
-        return nullptr;
+    int get() const { return fd_; }
+    int release() {
+        int fd = fd_;
+        fd_ = -1;
+        return fd;
     }
-    bool alone = flock(userLock, LOCK_EX | LOCK_NB) == 0;
-    void* memory = MAP_FAILED;
-    if (ftruncate(block, sizeof(QV_DLL_S)) == 0)
-        memory = mmap(nullptr, sizeof(QV_DLL_S), PROT_READ | PROT_WRITE, MAP_SHARED, block, 0);
-    QV_DLL_S* state = memory == MAP_FAILED ? nullptr : static_cast<QV_DLL_S*>(memory);
-    if (state && (alone || state->magic != kSharedMagic || state->version != kSharedVersion)) InitSharedState(*state);
-    flock(userLock, LOCK_SH);  // held, with the descriptor, until the process ends
-    flock(initLock, LOCK_UN);
-    close(initLock);
-    close(block);
-    return state;
+
+private:
+    int fd_;
+};
+
+// One of the block's objects as this user's own: created exclusively for this user alone, or
+// an existing one that belongs to this user and that no other user may open. -1 with the
+// reason in `why` otherwise.
+int OpenOwnObject(const std::string& name, std::string& why) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        int fd = shm_open(name.c_str(), O_RDWR | O_CREAT | O_EXCL, 0600);
+        if (fd >= 0) {
+            fchmod(fd, 0600);  // whatever the umask took away
+            return fd;
+        }
+        if (errno != EEXIST) break;
+        fd = shm_open(name.c_str(), O_RDWR, 0);
+        if (fd < 0 && errno == ENOENT) continue;  // removed in between: create it again
+        if (fd < 0) break;
+        struct stat st {};
+        if (fstat(fd, &st) != 0) {
+            close(fd);
+            break;
+        }
+        if (st.st_uid != geteuid()) {
+            why = name + " belongs to another user";
+        } else if ((st.st_mode & 077) != 0) {
+            why = name + " is open to other users";
+        } else {
+            return fd;
+        }
+        close(fd);
+        return -1;
+    }
+    why = name + ": " + std::strerror(errno);
+    return -1;
 }
+
+// Waits for the init lock no longer than the time limit.
+bool LockWithin(int fd, std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        if (flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
+        if (errno != EWOULDBLOCK && errno != EINTR) return false;
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(kInitLockPoll);
+    }
+}
+
+enum class Attachment { kAttached, kRefused, kBusy };
+
+Attachment Attach(QV_DLL_S*& state, std::string& why) {
+    const std::string base = BaseName();
+    Fd initLock(OpenOwnObject(base + kInitLockSuffix, why));
+    if (initLock.get() < 0) return Attachment::kRefused;
+    Fd userLock(OpenOwnObject(base + kUserLockSuffix, why));
+    if (userLock.get() < 0) return Attachment::kRefused;
+    Fd block(OpenOwnObject(base + kSharedBlockSuffix, why));
+    if (block.get() < 0) return Attachment::kRefused;
+    if (!LockWithin(initLock.get(), kInitLockWait)) return Attachment::kBusy;
+    bool alone = flock(userLock.get(), LOCK_EX | LOCK_NB) == 0;
+    void* memory = MAP_FAILED;
+    if (ftruncate(block.get(), sizeof(QV_DLL_S)) == 0)
+        memory = mmap(nullptr, sizeof(QV_DLL_S), PROT_READ | PROT_WRITE, MAP_SHARED, block.get(), 0);
+    if (memory == MAP_FAILED) {
+        why = base + ": " + std::strerror(errno);
+        return Attachment::kRefused;
+    }
+    // Held, with the descriptor, until the process ends; a process of this user that holds the
+    // user lock exclusively without the init lock is not waited for either.
+    if (flock(userLock.get(), LOCK_SH | LOCK_NB) != 0) {
+        munmap(memory, sizeof(QV_DLL_S));
+        return Attachment::kBusy;
+    }
+    state = static_cast<QV_DLL_S*>(memory);
+    if (alone || state->magic != kSharedMagic || state->version != kSharedVersion) InitSharedState(*state);
+    userLock.release();
+    flock(initLock.get(), LOCK_UN);
+    return Attachment::kAttached;
+}
+
+std::atomic<QV_DLL_S*> g_state{nullptr};
+std::mutex g_attaching;
 
 } // namespace
 
@@ -78,14 +160,26 @@ void SetSharedStateName(const char* name, const char* overrideVariable) {
 }
 
 QV_DLL_S& Shared() {
-    static QV_DLL_S* state = [] {
-        QV_DLL_S* attached = Attach();
-        if (attached) return attached;
-        // No shared memory on this system: the process keeps the block to itself.
+    if (QV_DLL_S* state = g_state.load(std::memory_order_acquire)) return *state;
+    std::lock_guard lock(g_attaching);
+    if (QV_DLL_S* state = g_state.load(std::memory_order_relaxed)) return *state;
+    QV_DLL_S* state = nullptr;
+    std::string why;
+    switch (Attach(state, why)) {
+    case Attachment::kAttached:
+        break;
+    case Attachment::kBusy:
+        throw SharedBlockBusy();
+    case Attachment::kRefused: {
+        std::fprintf(stderr, "%s: shared state not used, %s; this process keeps its state to itself\n", g_name,
+                     why.c_str());
         static QV_DLL_S local;
         InitSharedState(local);
-        return &local;
-    }();
+        state = &local;
+        break;
+    }
+    }
+    g_state.store(state, std::memory_order_release);
     return *state;
 }
 

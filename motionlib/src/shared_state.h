@@ -5,7 +5,9 @@
 #include "w32/types.h"
 #include "w32/files.h"
 
+#include <chrono>
 #include <cstdint>
+#include <exception>
 
 namespace qv {
 
@@ -48,8 +50,17 @@ struct ProcessState {
     uint16_t interruptShadow = 0;  // host interrupt-control register
 };
 
-// The shared block, attached on first use.
+// The shared block, attached on first use; while it cannot be attached because another
+// process of this user holds it for longer than kInitLockWait, every use throws
+// SharedBlockBusy and the call fails as a failed request (the next call tries again). Objects
+// that are not this user's own are never used: the process then keeps the state to itself.
 QV_DLL_S& Shared();
+
+inline constexpr std::chrono::milliseconds kInitLockWait{1000};
+
+struct SharedBlockBusy : std::exception {
+    const char* what() const noexcept override { return "the shared state is held by another process"; }
+};
 ProcessState& Process();
 
 // The shared block is three POSIX shared-memory objects: the block, its init lock and its

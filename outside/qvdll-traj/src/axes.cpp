@@ -3,15 +3,19 @@
 #include "QVDllTraj.h"
 
 #include "edition.h"
+#include "exported.h"
 #include "library.h"
 
 namespace {
 
+// The body of every export here.
 template <class Action>
 CmdResult OnAxis(int32_t axis, Action action) {
-    if (axis < traj::kFirstAxis || axis > traj::kLastAxis) return ResultCardRejected;
-    if (CmdResult result = qv::QV_Axis(static_cast<int16_t>(axis)); result != ResultOk) return result;
-    return action();
+    return traj::Exported([&] {
+        if (axis < traj::kFirstAxis || axis > traj::kLastAxis) return ResultCardRejected;
+        if (CmdResult result = qv::QV_Axis(static_cast<int16_t>(axis)); result != ResultOk) return result;
+        return action();
+    });
 }
 
 } // namespace

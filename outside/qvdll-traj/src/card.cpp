@@ -2,6 +2,7 @@
 #include "QVDllTraj.h"
 
 #include "edition.h"
+#include "exported.h"
 #include "library.h"
 #include "shared_state.h"
 
@@ -26,13 +27,17 @@ CmdResult MapCoordinatesToAxes() {
 
 } // namespace traj
 
-CmdResult QV_Open(int32_t address, int32_t irq) { return traj::ThenMapped(qv::QV_Open(address, irq)); }
-CmdResult QV_Close(void) { return qv::QV_Close(); }
-CmdResult QV_Reset(void) { return traj::ThenMapped(qv::QV_Reset()); }
+CmdResult QV_Open(int32_t address, int32_t irq) {
+    return traj::Exported([&] { return traj::ThenMapped(qv::QV_Open(address, irq)); });
+}
+CmdResult QV_Close(void) { return traj::Exported([&] { return qv::QV_Close(); }); }
+CmdResult QV_Reset(void) { return traj::Exported([&] { return traj::ThenMapped(qv::QV_Reset()); }); }
 
 // Always 0, as the main library's; the maps are sent again for the card's fresh state.
 CmdResult QV_HardRst(void) {
-    qv::QV_HardRst();
-    traj::MapCoordinatesToAxes();
-    return ResultOk;
+    return traj::Exported([&] {
+        qv::QV_HardRst();
+        traj::MapCoordinatesToAxes();
+        return ResultOk;
+    });
 }

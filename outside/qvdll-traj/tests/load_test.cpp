@@ -4,12 +4,18 @@
 #include "private_block.h"
 #include "edition.h"
 #include "plat/clock.h"
+#include "shared_state.h"
 #include "sim/machine.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <string>
 #include <unistd.h>
 
@@ -51,6 +57,31 @@ TEST(TrajLibrary, KeepsItsSelectionApartFromTheMainLibrary) {
         EXPECT_EQ(traj.Find<decltype(QV_Close)>("QV_Close")(), 0);
         EXPECT_EQ(main.Find<int16_t()>("QV_GetCurrentCardNo")(), 5);
     }
+    plat::ManualClock::Disable();
+}
+
+// Another process of this user holding the edition's block past the time limit makes a call
+// fail with -1 instead of waiting; the next call, once the block is free, goes through.
+TEST(TrajLibrary, ACallFailsInsteadOfWaitingForABlockHeldElsewhere) {
+    plat::ManualClock::Enable();
+    sim::Machine::Instance().Reconfigure("pci:0");
+    const std::string lockName = std::string("/") + std::getenv(traj::kSharedStateVariable) + qv::kInitLockSuffix;
+    int lock = shm_open(lockName.c_str(), O_RDWR | O_CREAT, 0600);
+    ASSERT_GE(lock, 0);
+    ASSERT_EQ(fchmod(lock, 0600), 0);
+    ASSERT_EQ(flock(lock, LOCK_EX), 0);
+    {
+        Library traj(QV_TRAJ_LIBRARY);
+        ASSERT_NE(traj.handle, nullptr) << dlerror();
+        const auto open = traj.Find<decltype(QV_Open)>("QV_Open");
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(open(0xFFFF, 0), -1);
+        EXPECT_GE(std::chrono::steady_clock::now() - start, qv::kInitLockWait);
+        ASSERT_EQ(flock(lock, LOCK_UN), 0);
+        EXPECT_EQ(open(0xFFFF, 0), 0);
+        EXPECT_EQ(traj.Find<decltype(QV_Close)>("QV_Close")(), 0);
+    }
+    close(lock);
     plat::ManualClock::Disable();
 }
 
