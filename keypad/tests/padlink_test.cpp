@@ -155,6 +155,20 @@ TEST_F(Padlink, BoardOperationsReachTheBoard) {
     EXPECT_THAT(read, ElementsAre(0xDE, 0xAD, 0xBE, 0xEF));
 }
 
+// A read of a long code takes its first four bytes; what is left of that answer never reaches
+// a later read, and the board keeps no more than one answer however many reads come.
+TEST_F(Padlink, ReadCodeReturnsOnlyTheCurrentAnswer) {
+    Plugged plugged = Ready();
+    const uint8_t code[] = {0xDE, 0xAD, 0xBE, 0xEF};
+    plugged.board->WriteCodeMemory(0x40, code);
+    uint8_t read[4] = {};
+    for (int i = 0; i < 100; ++i) EXPECT_TRUE(TK51r_ReadCode(board_, 0xFFFFu << 16, read));
+    EXPECT_LE(plugged.board->QueuedInBytes(), 0xFFFFu);
+    EXPECT_TRUE(TK51r_ReadCode(board_, (4u << 16) | 0x40, read));
+    EXPECT_THAT(read, ElementsAre(0xDE, 0xAD, 0xBE, 0xEF));
+    EXPECT_EQ(plugged.board->QueuedInBytes(), 0u);
+}
+
 TEST_F(Padlink, ReadCodeOnASilentBoardMakesFourReadsOfFiveSeconds) {
     usb::KeypadFaults silent;
     silent.silent = true;

@@ -56,6 +56,7 @@ CmdResult QV_GetAtlPos(int32_t* position) { return ReadLong(kReadActualPosition,
 CmdResult QV_GetAtlVel(double* velocity) { return ReadFixed(kReadActualVelocity, velocity); }
 
 CmdResult QV_GetJerk(double* jerk) {
+    if (!jerk) return ResultParamError;
     return Guarded([&] {
         CmdResult result = IN_Read(kReadJerk, 2);
         if (result == ResultOk) *jerk = Frac32Of(ResultWords());
@@ -64,6 +65,7 @@ CmdResult QV_GetJerk(double* jerk) {
 }
 
 CmdResult QV_GetPrflVel(double* velocity) {
+    if (!velocity) return ResultParamError;
     return Guarded([&] { return IN_GetCardFloat(kReadProfileVelocity, velocity); });
 }
 

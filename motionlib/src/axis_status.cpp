@@ -31,6 +31,7 @@ CmdResult QV_ClrSts(void) { return Send(kCmdClearStatus, 0); }
 
 // A failed read leaves the caller's word as it was.
 CmdResult QV_GetAxis(uint16_t* field) {
+    if (!field) return ResultParamError;
     uint16_t status;
     CmdResult result = QV_GetSts(&status);
     if (result == ResultOk) *field = static_cast<uint16_t>((status & AxisField) >> kAxisFieldShift);

@@ -73,6 +73,7 @@ uint16_t ReadSpyBuffer(uint16_t* words) {
 CmdResult QV_SetSpyOn(int16_t on) { return Send(kCmdSpyOn, on); }
 
 CmdResult QV_SetSpyItem(int16_t mode, const SpyItem* items) {
+    if (!items) return ResultParamError;
     uint16_t words[2 + 2 * QV_SPY_ITEMS] = {static_cast<uint16_t>(mode), static_cast<uint16_t>(SampleWords(items))};
     for (int i = 0; i < QV_SPY_ITEMS; ++i) {
         words[2 + 2 * i] = items[i].signal;
@@ -81,7 +82,9 @@ CmdResult QV_SetSpyItem(int16_t mode, const SpyItem* items) {
     return Guarded([&] { return IN_SendWords(2 + 2 * QV_SPY_ITEMS, kCmdSpyItems, words); });
 }
 
+// A word count, not a result code: without a buffer no word is taken from the card.
 int16_t QV_ReadData(int16_t* buffer) {
+    if (!buffer) return 0;
     try {
         return static_cast<int16_t>(ReadSpyBuffer(reinterpret_cast<uint16_t*>(buffer)));
     } catch (...) {

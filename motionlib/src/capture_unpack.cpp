@@ -70,6 +70,7 @@ CmdResult Unpacked(const SpyItem* items, double* out) {
 } // namespace
 
 CmdResult QV_GetSpy(const SpyItem* items, double* out) {
+    if (!items || !out) return ResultParamError;
     return Guarded([&] { return Unpacked(items, out); });
 }
 

@@ -49,6 +49,7 @@ CmdResult QV_SetSmplTm(double micros) {
 }
 
 CmdResult QV_GetSmplTm(double* micros) {
+    if (!micros) return ResultParamError;
     return Guarded([&] {
         if (IN_Read(qv720::kReadSampleTime, 2) != ResultOk) return ResultCommError;
         *micros = static_cast<uint32_t>(LongOf(ResultWords())) * kMicrosPerTimerTick;
@@ -87,18 +88,19 @@ CmdResult QV_ClrEncPos(uint16_t channel) {
 }
 
 CmdResult QV_EncPos(int16_t channel, int32_t* position) {
-    if (!EncoderChannel(channel)) return ResultParamError;
+    if (!position || !EncoderChannel(channel)) return ResultParamError;
     return ReadChannel(qv720::kReadEncoderPosition, channel, 2, [&](const uint16_t* w) { *position = LongOf(w); });
 }
 
 CmdResult QV_EncVel(int16_t channel, double* velocity) {
-    if (!EncoderChannel(channel)) return ResultParamError;
+    if (!velocity || !EncoderChannel(channel)) return ResultParamError;
     return ReadChannel(qv720::kReadEncoderVelocity, channel, 2, [&](const uint16_t* w) { *velocity = Fix16Of(w); });
 }
 
 CmdResult QV_SetAdcChn(uint16_t channel) { return Send(qv720::kCmdAdcChannel, channel); }
 
 CmdResult QV_GetAdc(int16_t channel, int16_t* value) {
+    if (!value) return ResultParamError;
     if (!AdcChannel(channel)) return ResultCardRejected;
     return ReadChannel(qv720::kReadAdc, channel, 1, [&](const uint16_t* w) { *value = static_cast<int16_t>(w[0]); });
 }

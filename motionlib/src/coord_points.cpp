@@ -16,10 +16,12 @@ CmdResult QV_GetMtnNm(uint16_t* number) { return ReadWord(qv720::kReadMotionNumb
 namespace {
 
 CmdResult ReadPoint(uint16_t code, double* point) {
+    if (!point) return ResultParamError;
     return Guarded([&] { return IN_Get4CardFloat(code, point); });
 }
 
 CmdResult ReadPositions(uint16_t code, int32_t* positions) {
+    if (!positions) return ResultParamError;
     return Guarded([&] { return IN_Get4Long(code, positions); });
 }
 
@@ -30,6 +32,7 @@ CmdResult QV_GetPrfPnt(double* point) { return ReadPoint(qv720::kReadProfilePoin
 CmdResult QV_GetBrkPnt(double* point) { return ReadPoint(qv720::kReadBreakPoint, point); }
 
 CmdResult QV_GetAxPnt(double* positions) {
+    if (!positions) return ResultParamError;
     return Guarded([&] {
         if (IN_Read(qv720::kReadAxisPoint, 12) != ResultOk) return ResultCommError;
         for (int i = 0; i < kAxisCount; ++i) positions[i] = Fix48Of(ResultWords() + 3 * i);

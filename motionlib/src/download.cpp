@@ -54,6 +54,7 @@ void WriteHeldWord(uint32_t value) {
 } // namespace
 
 CmdResult download(const char* name) {
+    if (!name) return ResultParamError;
     return Guarded([&] {
         QV_HardRst();
         ClearMemories(false);

@@ -92,7 +92,7 @@ CmdResult LoadVerified(const char* name) {
 }
 
 CmdResult WriteRow(const char* row) {
-    if (!row || row[0] == '\0') return ResultCardRejected;
+    if (row[0] == '\0') return ResultCardRejected;
     if (row[1] == kEndRowTag) return kEndRow;
     if (!IsHexRow(row)) return ResultCardRejected;
     uint32_t first = HexField(row + kAddressAt, 4) / 3 + kRowBase;
@@ -113,10 +113,12 @@ CmdResult DepositInfo(uint16_t a, uint16_t b) {
 } // namespace
 
 CmdResult downsys(const char* name) {
+    if (!name) return ResultParamError;
     return Guarded([&] { return LoadVerified(name); });
 }
 
 CmdResult bnmrow(const char* row) {
+    if (!row) return ResultParamError;
     return Guarded([&] { return WriteRow(row); });
 }
 

@@ -43,6 +43,7 @@ uint16_t PortRequest(uint16_t offset, uint16_t direction, uint16_t value) {
 } // namespace
 
 CmdResult QV_GetIntr(uint16_t* status) {
+    if (!status) return ResultParamError;
     return Request(qv720::kIoctlGetIntr, nullptr, 0, status, sizeof *status) ? ResultOk : ResultCommError;
 }
 
@@ -54,6 +55,7 @@ CmdResult QV_SetBgCommandSet(void* set, uint32_t capacity) {
 }
 
 CmdResult QV_GetBgCommandResult(void* buffer, uint32_t length) {
+    if (!buffer && length) return ResultParamError;
     return Request(qv720::kIoctlGetBgCommandResult, nullptr, 0, buffer, length) ? ResultOk : ResultCommError;
 }
 

@@ -16,7 +16,9 @@ constexpr uint16_t kFailedPort = 0xFFFF;  // what the port functions give for a 
 
 } // namespace
 
+// A count of 0 reads nothing, so it needs no buffer.
 CmdResult QV_ShowData(int16_t* out, uint16_t address, uint16_t count) {
+    if (!out && count) return ResultParamError;
     return Guarded([&] {
         for (unsigned i = 0; i < count; ++i)
             out[i] = static_cast<int16_t>(ReadDataWord(static_cast<uint16_t>(address + i)));
@@ -25,6 +27,7 @@ CmdResult QV_ShowData(int16_t* out, uint16_t address, uint16_t count) {
 }
 
 CmdResult QV_ShowProg(int32_t* out, uint16_t address, uint16_t count) {
+    if (!out && count) return ResultParamError;
     return Guarded([&] {
         uint16_t first = ProgramAddress(address);
         for (unsigned i = 0; i < count; ++i)
@@ -48,6 +51,7 @@ CmdResult QV_WriteData(uint16_t address, uint16_t value) {
 }
 
 CmdResult GetDspMem(uint16_t address, int16_t* value) {
+    if (!value) return ResultParamError;
     return Guarded([&] {
         if (IN_outport(qv720::kRegAddress, address | qv720::kDataMemoryFlag) == kFailedPort) return ResultCommError;
         *value = static_cast<int16_t>(GetTransfer());

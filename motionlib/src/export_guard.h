@@ -54,20 +54,26 @@ inline CmdResult SendFixed(uint16_t code, double value) noexcept {
     return Guarded([&] { return SendFix16(code, value); });
 }
 
+// A read into the caller's variable. A null pointer in its place is refused with 7 before
+// anything is sent, here and in every function that reads or writes through a pointer.
 inline CmdResult ReadFixed(uint16_t code, double* value) noexcept {
+    if (!value) return ResultParamError;
     return Guarded([&] { return IN_GetFixed(code, value); });
 }
 
 inline CmdResult ReadLong(uint16_t code, int32_t* value) noexcept {
+    if (!value) return ResultParamError;
     return Guarded([&] { return GetLong(code, value); });
 }
 
 inline CmdResult ReadWord(uint16_t code, uint16_t* value) noexcept {
+    if (!value) return ResultParamError;
     return Guarded([&] { return GetWord(code, value); });
 }
 
 // A signed 16-bit value read as one word.
 inline CmdResult ReadShort(uint16_t code, int16_t* value) noexcept {
+    if (!value) return ResultParamError;
     uint16_t word;
     CmdResult result = ReadWord(code, &word);
     if (result == ResultOk) *value = static_cast<int16_t>(word);

@@ -285,7 +285,7 @@ TEST_F(DownSys, WhatIsNotARegularFileCannotBeOpened) {
 TEST_F(DownSys, RowWordsGoFromItsByteAddress) {
     sim::Card& card = OpenPci();
     EXPECT_EQ(bnmrow(Row("S1", "0030").c_str()), 0);
-    EXPECT_EQ(bnmrow(nullptr), 1);
+    EXPECT_EQ(bnmrow(nullptr), 7);
     OnDsp(card, [](sim::DspMemory& m) {
         EXPECT_EQ(m.Program(0x30F), 0u);
         EXPECT_EQ(m.Program(0x310), 0xABCDEFu);

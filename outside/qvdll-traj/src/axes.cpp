@@ -57,10 +57,13 @@ CmdResult QV_SetAtlPos(int32_t axis, int32_t position) {
     return OnAxis(axis, [&] { return qv::QV_SetAtlPos(position); });
 }
 
+// A null pointer is refused before the axis is selected: nothing is sent.
 CmdResult QV_GetSts(int32_t axis, uint16_t* status) {
+    if (!status) return ResultParamError;
     return OnAxis(axis, [&] { return qv::QV_GetSts(status); });
 }
 
 CmdResult QV_GetCapt(int32_t axis, int32_t* position) {
+    if (!position) return ResultParamError;
     return OnAxis(axis, [&] { return qv::QV_GetCapt(position); });
 }

@@ -80,6 +80,7 @@ CmdResult QV_GetCrdSts(uint16_t* status) { return traj::Exported([&] { return qv
 CmdResult QV_GetMtnNm(uint16_t* number) { return traj::Exported([&] { return qv::QV_GetMtnNm(number); }); }
 
 CmdResult QV_GetPrfPnt(int32_t* positions) {
+    if (!positions) return ResultParamError;
     return traj::Exported([&] {
         int32_t all[qv::kAxisCount];
         CmdResult result = qv::QV_GetAxPrflPnt(all);

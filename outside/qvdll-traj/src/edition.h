@@ -25,9 +25,11 @@ inline std::optional<uint16_t> CardWord(int32_t value) {
     return static_cast<uint16_t>(value);
 }
 
-// Four doubles read by `read` into a caller's buffer of any alignment, written only on success.
+// Four doubles read by `read` into a caller's buffer of any alignment, written only on success;
+// a null buffer is refused before anything is read.
 template <class Read>
 CmdResult FourDoublesInto(void* buffer, Read read) {
+    if (!buffer) return ResultParamError;
     double values[4];
     CmdResult result = read(values);
     if (result == ResultOk) std::memcpy(buffer, values, sizeof values);

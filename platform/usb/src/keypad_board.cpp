@@ -151,8 +151,10 @@ Answer KeypadBoard::VendorRequest(const SetupPacket& setup, std::span<uint8_t> d
             out_ = {0, setup.wIndex, setup.wValue};
         return {Answer::Done, 0};
     case kReqVerifyCode: {
+        // The new answer takes the place of what the host left unread of the last one: a read
+        // returns only the current answer, and the queue never holds more than one answer.
         std::size_t end = std::min<std::size_t>(std::size_t{setup.wIndex} + setup.wValue, code_.size());
-        inQueue_.insert(inQueue_.end(), code_.begin() + setup.wIndex, code_.begin() + static_cast<std::ptrdiff_t>(end));
+        inQueue_.assign(code_.begin() + setup.wIndex, code_.begin() + static_cast<std::ptrdiff_t>(end));
         return {Answer::Done, 0};
     }
     case kReqFlashPhase: {
@@ -247,6 +249,11 @@ void KeypadBoard::WriteCodeMemory(uint16_t address, std::span<const uint8_t> byt
     std::lock_guard lock(mutex_);
     std::size_t n = std::min(bytes.size(), code_.size() - address);
     std::copy_n(bytes.begin(), n, code_.begin() + address);
+}
+
+std::size_t KeypadBoard::QueuedInBytes() {
+    std::lock_guard lock(mutex_);
+    return inQueue_.size();
 }
 
 std::vector<uint8_t> KeypadBoard::ReadCodeMemory(uint16_t address, std::size_t length) {

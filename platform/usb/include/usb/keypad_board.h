@@ -50,6 +50,8 @@ public:
     uint16_t CommandWord();
     void WriteCodeMemory(uint16_t address, std::span<const uint8_t> bytes);
     std::vector<uint8_t> ReadCodeMemory(uint16_t address, std::size_t length);
+    // Bytes of the last code answer that the host has not read yet.
+    std::size_t QueuedInBytes();
 
 private:
     Answer StandardRequest(const SetupPacket& setup, std::span<uint8_t> data);
