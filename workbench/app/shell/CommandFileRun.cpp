@@ -5,6 +5,7 @@
 #include "common/MainStatusBar.h"
 #include "common/WorkbenchDialogs.h"
 
+#include "cmdline/display_text.h"
 #include "qvcmd/interpreter.h"
 #include "qvcmd/settings.h"
 
@@ -13,6 +14,14 @@
 #include <cmath>
 
 using qvcmd::MessageIcon;
+
+namespace {
+
+// The line as the run's boxes show it: a line of any length stays whole in the document, but
+// the box shows its beginning and a mark that it was cut.
+QString Shown(const std::string& line) { return QString::fromStdString(cmdline::LineForDisplay(line)); }
+
+} // namespace
 
 int CommandFileRun::Percent(int p, int n) { return int(std::nearbyint(double(p) / n * 100.0)); }
 
@@ -40,18 +49,19 @@ void CommandFileRun::Run() {
 void CommandFileRun::RunLines(const QStringList& lines) {
     const int n = int(lines.size());
     for (int p = 1; p <= n; ++p) {
-        const QString& line = lines[p - 1];
+        if (host_.endRequested()) return End();
+        const std::string line = lines[p - 1].toStdString();
         host_.statusBar.SetGauge(Percent(p, n));
         host_.statusBar.SetText(MainStatusBar::MessagePanel, tr("   Now running line%1").arg(p));
         int16_t result = 0;
         try {
-            result = qvcmd::ExecCommandLine(line.toStdString());
+            result = qvcmd::ExecCommandLine(line);
         } catch (const cmdline::ConversionError&) {
-            return Stop(tr("Data type error in line %1, program stopped: %2").arg(p).arg(line));
+            return Stop(tr("Data type error in line %1, program stopped: %2").arg(p).arg(Shown(line)));
         } catch (const cmdline::CommandError&) {
             return Stop(tr("Line %1 Command error. No such command").arg(p));
         }
-        if (result != 0) return Stop(tr("Line %1 Command executing error:%2=%3").arg(p).arg(result).arg(line));
+        if (result != 0) return Stop(tr("Line %1 Command executing error:%2=%3").arg(p).arg(result).arg(Shown(line)));
     }
     // The finishing text is the same in both editions.
     host_.statusBar.SetText(MainStatusBar::MessagePanel, QString::fromUtf8("已经停止执行"));

@@ -23,6 +23,9 @@ public:
         std::function<int()> compilerSelect;
         // The run handed to the XY table window when the language is G code.
         std::function<void()> runGCode;
+        // True once the program has been asked to end (SIGTERM): the run stops before its
+        // next line, without a box, so that the program can close as its window would.
+        std::function<bool()> endRequested = [] { return false; };
     };
 
     explicit CommandFileRun(Host host) : host_(std::move(host)) {}

@@ -14,6 +14,10 @@ public:
     explicit TerminationSignal(std::function<void()> onSignal, QObject* parent = nullptr);
     ~TerminationSignal() override;
 
+    // True from the signal until onSignal has run: work that keeps the event loop from running
+    // (a command-file run) looks at it and ends early.
+    static bool Pending();
+
 private:
     std::function<void()> onSignal_;
     QSocketNotifier* notifier_;

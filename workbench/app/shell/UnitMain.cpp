@@ -1,5 +1,6 @@
 #include "UnitMain.h"
 
+#include "TerminationSignal.h"
 #include "UnitChild.h"
 #include "UnitOption.h"
 #include "about/Pictures.h"
@@ -73,7 +74,7 @@ TMainForm::TMainForm(WorkbenchApp& app)
                if (TMDIChild* document = documents_.Active()) document->AddLine(line);
            }),
       run_({*this, *StatusBar1_, documents_, app.dialogs, [this] { return app_.wb.CompilerSelect; },
-            [this] { RunGCode(); }}) {
+            [this] { RunGCode(); }, &TerminationSignal::Pending}) {
     setObjectName("MainForm");
     qvcmd::Workbench& wb = app_.wb;
     wb.TableWindowOpen = false;

@@ -2,10 +2,12 @@
 #include "WorkbenchFixture.h"
 
 #include "common/MainStatusBar.h"
+#include "shell/TerminationSignal.h"
 #include "shell/UnitChild.h"
 #include "shell/UnitMain.h"
 #include "xytable/UnitTable.h"
 
+#include "cmdline/display_text.h"
 #include "plat/clock.h"
 #include "qv720/axis_commands.h"
 
@@ -14,6 +16,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
+
+#include <csignal>
 
 #include <gmock/gmock.h>
 
@@ -105,6 +110,35 @@ TEST_P(RunTest, StopsAtTheFirstFailingLineWithItsBox) {
         EXPECT_TRUE(Main().isEnabled());
         EXPECT_EQ(Main().Documents().Active()->Lines(), c.lines);
     }
+}
+
+// The document keeps a line of any length whole; the box shows its beginning and a mark.
+TEST_P(RunTest, ABoxShowsALongLineCutWithAMark) {
+    const QString line = "QV_SetVel(" + QString(100000, QLatin1Char('x')) + ")";
+    Document({line});
+    Item("Tb_Run")->trigger();
+    const QString shown = QString::fromStdString(cmdline::LineForDisplay(line.toStdString()));
+    EXPECT_EQ(shown.size(), int(cmdline::kShownLineChars) + 1);
+    EXPECT_EQ(dialogs.BoxTexts(), QStringList{Text("Data type error in line 1, program stopped: %1",
+                                                   "第1行数据类型不符，命令终止:%1")
+                                                  .arg(shown)});
+    EXPECT_EQ(Main().Documents().Active()->Lines(), QStringList{line});
+}
+
+// SIGTERM during a run stops it before its next line, without a box; the program then closes
+// as its window would, once the event loop runs again.
+TEST_P(RunTest, ATerminationSignalStopsTheRunBeforeItsNextLine) {
+    int closes = 0;
+    TerminationSignal termination([&closes] { ++closes; });
+    Document({"QV_Axis(1)", "QV_Axis(2)", "QV_Axis(3)"});
+    Card().SetTransactionHook([](const sim::Transaction&) { std::raise(SIGTERM); });
+    Item("Tb_Run")->trigger();
+    Card().SetTransactionHook(nullptr);
+    EXPECT_THAT(Codes(), ElementsAre(qv720::kCmdSelectAxis));
+    EXPECT_TRUE(dialogs.records.empty());
+    EXPECT_TRUE(Main().isEnabled());
+    EXPECT_EQ(Main().StatusBar().Gauge(), 0);
+    QTRY_COMPARE(closes, 1);
 }
 
 TEST_P(RunTest, WithoutDocumentAsksForTheFileAndCancelDoesNothing) {
