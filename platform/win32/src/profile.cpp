@@ -80,7 +80,7 @@ std::string FollowLinks(const char* fileName) {
         if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) break;
         std::string target(size_t(st.st_size > 0 ? st.st_size : 0) + 256, '\0');
         ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
-        if (n < 0 || size_t(n) >= target.size()) break;
+        if (n <= 0 || size_t(n) >= target.size()) break;
         target.resize(size_t(n));
         const size_t slash = path.rfind('/');
         path = target.front() == '/' || slash == std::string::npos ? target : path.substr(0, slash + 1) + target;
@@ -110,6 +110,7 @@ int WriteInPlace(const std::string& fileName, const std::string& text) {
 int WriteReplacing(const char* fileName, const std::string& text) {
     const std::string target = FollowLinks(fileName);
     struct stat old {};
+    if (::lstat(target.c_str(), &old) == 0 && S_ISLNK(old.st_mode)) return ELOOP;  // a loop of links
     const bool exists = ::stat(target.c_str(), &old) == 0;
     if (exists && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return errno;
     const size_t slash = target.rfind('/');
