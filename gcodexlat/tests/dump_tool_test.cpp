@@ -1,13 +1,13 @@
 // pathxlat-dump, run as a user runs it.
 #include <fcntl.h>
 #include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -95,11 +95,15 @@ long peakKibWhilePrinting(const std::vector<std::string>& arguments) {
         ::_exit(127);
     }
     std::this_thread::sleep_for(std::chrono::seconds(2));
+    // The high-water mark of the program's own memory (it starts again at the exec, so the
+    // memory of the test program the child was forked from does not count).
+    long peak = -1;
+    std::ifstream status("/proc/" + std::to_string(child) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.starts_with("VmHWM:")) peak = std::stol(line.substr(6));
     ::kill(child, SIGKILL);
-    int status = 0;
-    struct rusage usage {};
-    ::wait4(child, &status, 0, &usage);
-    return usage.ru_maxrss;
+    ::waitpid(child, nullptr, 0);
+    return peak;
 }
 
 TEST_F(DumpTool, MemoryStaysFlatWhateverTheLengthOfTheFileOrItsTranslation) {
@@ -107,10 +111,16 @@ TEST_F(DumpTool, MemoryStaysFlatWhateverTheLengthOfTheFileOrItsTranslation) {
     // 2 GB of zero records, most of them never on disk.
     const auto large = dir_.path() / "large.blk";
     std::filesystem::resize_file(dir_.write("large.blk", ""), std::uintmax_t{2} << 30);
-    EXPECT_LT(peakKibWhilePrinting({large.string()}), kLimitKib);
-    // A peck cycle of a billion pecks: a short program with an endless translation.
-    const auto pecks = dir_.write("pecks.nc", "G98 G83 X1 Y1 Z-1000000 R0 Q0.001 F100\n");
-    EXPECT_LT(peakKibWhilePrinting({"-g", pecks.string()}), kLimitKib);
+    // A 10 KB program of some 10^9 records: a hole of the most pecks, drilled again on every
+    // blank line that follows.
+    const auto pecks = dir_.write("pecks.nc", "G98 G83 X1 Y1 Z-" + std::to_string(PATHXLAT_MAX_PECKS) +
+                                                  " R0 Q1 F100\n" + std::string(10000, '\n'));
+    for (const std::vector<std::string>& arguments : {std::vector<std::string>{large.string()},
+                                                      std::vector<std::string>{"-g", pecks.string()}}) {
+        const long peak = peakKibWhilePrinting(arguments);
+        EXPECT_GT(peak, 0) << "still printing when measured: " << arguments.back();
+        EXPECT_LT(peak, kLimitKib) << arguments.back();
+    }
 }
 
 TEST_F(DumpTool, RefusesWhatItCannotRead) {

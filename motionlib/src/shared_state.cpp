@@ -95,18 +95,21 @@ int OpenOwnObject(const std::string& name, std::string& why) {
     return -1;
 }
 
-// Waits for the init lock no longer than the time limit.
-bool LockWithin(int fd, std::chrono::milliseconds limit) {
+enum class Attachment { kAttached, kRefused, kBusy };
+
+// Waits for the init lock no longer than the time limit: kAttached when it is taken.
+Attachment LockWithin(int fd, std::chrono::milliseconds limit, std::string& why) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     for (;;) {
-        if (flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
-        if (errno != EWOULDBLOCK && errno != EINTR) return false;
-        if (std::chrono::steady_clock::now() >= deadline) return false;
+        if (flock(fd, LOCK_EX | LOCK_NB) == 0) return Attachment::kAttached;
+        if (errno != EWOULDBLOCK && errno != EINTR) {
+            why = std::string("no lock: ") + std::strerror(errno);
+            return Attachment::kRefused;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) return Attachment::kBusy;
         std::this_thread::sleep_for(kInitLockPoll);
     }
 }
-
-enum class Attachment { kAttached, kRefused, kBusy };
 
 Attachment Attach(QV_DLL_S*& state, std::string& why) {
     const std::string base = BaseName();
@@ -116,7 +119,8 @@ Attachment Attach(QV_DLL_S*& state, std::string& why) {
     if (userLock.get() < 0) return Attachment::kRefused;
     Fd block(OpenOwnObject(base + kSharedBlockSuffix, why));
     if (block.get() < 0) return Attachment::kRefused;
-    if (!LockWithin(initLock.get(), kInitLockWait)) return Attachment::kBusy;
+    if (Attachment locked = LockWithin(initLock.get(), kInitLockWait, why); locked != Attachment::kAttached)
+        return locked;
     bool alone = flock(userLock.get(), LOCK_EX | LOCK_NB) == 0;
     void* memory = MAP_FAILED;
     if (ftruncate(block.get(), sizeof(QV_DLL_S)) == 0)
