@@ -6,6 +6,8 @@
 #include "Language.h"
 
 #include "cmdline/command_line.h"
+#include "cmdline/display_text.h"
+#include "plat/regular_file.h"
 #include "w32/files.h"
 
 #include <QFile>
@@ -14,6 +16,9 @@
 #include <QSaveFile>
 #include <QTabWidget>
 #include <QTextBlock>
+
+#include <cerrno>
+#include <unistd.h>
 
 namespace {
 
@@ -36,6 +41,21 @@ constexpr Text kExecutionError = {"Line %1 Command executing error:%3=%2", "第%
 
 QString Caption(const QString& title, const QString& fileName) {
     return fileName.isEmpty() ? title : title + QStringLiteral("---") + fileName;
+}
+
+// The line as the run's boxes show it: the file area keeps a line of any length, but a box
+// laid out with megabytes of text would hold the window for seconds.
+QString Shown(const QString& line) { return QString::fromStdString(cmdline::LineForDisplay(line.toStdString())); }
+
+// The platform's message for a file that cannot be opened.
+QString OpenFailure(const QString& name, const QString& reason) {
+    return QStringLiteral("Cannot open file \"%1\". %2").arg(name, reason);
+}
+
+// Why a named file cannot be opened: a folder, a pipe or a device in its place is no file to
+// run (a pipe without a writer would hold the open for good).
+QString OpenError(int error) {
+    return error == EISDIR || error == EINVAL ? QStringLiteral("It is not a regular file.") : qt_error_string(error);
 }
 
 // The text as lines ending in CR LF; empty when it fails, else the platform's message.
@@ -79,16 +99,22 @@ void CommandFiles::btnOpenFileClick() {
     const std::optional<QString> name = dialogs_.AskOpenFile(QString::fromLatin1(kOpenFilters));
     if (!name) return;
     state_.CurrentFileName = *name;
-    QFile file(*name);
-    if (!file.exists()) {
+    if (!QFile::exists(*name)) {
         dialogs_.ShowBox({BoxIcon::Information, BoxButtons::Ok, QString::fromLatin1(kApplicationTitle),
                           InLanguage(kOpenFailed)});
         return;
     }
     form_.FileMemo->clear();
     ShowFileInCaption(*name);
-    if (!file.open(QIODevice::ReadOnly)) {
-        dialogs_.ShowPlatformError(QStringLiteral("Cannot open file \"%1\". %2").arg(*name, file.errorString()));
+    const int fd = plat::OpenRegularFile(QFile::encodeName(*name).constData());
+    if (fd < 0) {
+        dialogs_.ShowPlatformError(OpenFailure(*name, OpenError(errno)));
+        return;
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        dialogs_.ShowPlatformError(OpenFailure(*name, file.errorString()));
         return;
     }
     QString text = QString::fromUtf8(file.readAll());
@@ -146,9 +172,10 @@ void CommandFiles::RunFileMemo() {
         try {
             const CmdResult result = interpreter_.ExecCommandLine(line.toStdString());
             w32::Sleep(kLinePauseMs);
-            if (result != 0) stop = InLanguage(kExecutionError).arg(QString::number(number), line, QString::number(result));
+            if (result != 0)
+                stop = InLanguage(kExecutionError).arg(QString::number(number), Shown(line), QString::number(result));
         } catch (const cmdline::ConversionError&) {
-            stop = InLanguage(kDataTypeError).arg(QString::number(number), line);
+            stop = InLanguage(kDataTypeError).arg(QString::number(number), Shown(line));
         } catch (const cmdline::CommandError&) {
             stop = InLanguage(kCommandError).arg(QString::number(number));
         } catch (const std::exception& error) {

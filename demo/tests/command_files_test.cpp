@@ -4,6 +4,7 @@
 #include "DemoMain.h"
 #include "DemoState.h"
 
+#include "cmdline/display_text.h"
 #include "plat/clock.h"
 
 #include <QDir>
@@ -14,6 +15,9 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -79,6 +83,29 @@ TEST_P(RunTest, AFailingLineStopsTheRunWithItsBoxAndStaysSelected) {
     }
 }
 
+// The file area keeps a line of any length; the box that stops the run shows its beginning and
+// a mark that it was cut, so that it opens at once.
+TEST_P(RunTest, TheBoxShowsAVeryLongLineCut) {
+    const QString tail(64 * 1024, '9');
+    const struct {
+        QString line;
+        const char* english;
+        const char* chinese;
+    } cases[] = {
+        {"QV_ClrSts(4) ;" + tail, "Line 1 Command executing error:1=%1", "第1行命令执行错误:1=%1"},
+        {"QV_LnXY(1," + tail + ")", "Data type error in line 1, program stopped: %1", "第1行数据类型不符，命令终止:%1"},
+    };
+    for (const auto& c : cases) {
+        Run(c.line);
+        const QString shown = QString::fromStdString(cmdline::LineForDisplay(c.line.toStdString()));
+        EXPECT_TRUE(c.line.startsWith(shown.chopped(1)));
+        EXPECT_TRUE(shown.endsWith(QString::fromUtf8(cmdline::kCutMark.data(), qsizetype(cmdline::kCutMark.size()))));
+        ASSERT_EQ(dialogs.boxes.size(), 1u);
+        EXPECT_EQ(dialogs.boxes[0].text, Text(c.english, c.chinese).arg(shown));
+        EXPECT_EQ(Main().FileMemo->toPlainText(), c.line) << "the file area keeps the whole line";
+    }
+}
+
 QVDEMO_BOTH_LANGUAGES(RunTest);
 
 class FilesTest : public BothLanguages {
@@ -108,6 +135,28 @@ TEST_P(FilesTest, OpeningANameThatDoesNotExistFailsButKeepsTheName) {
     Click("btnOpenFile");
     EXPECT_EQ(dialogs.BoxTexts(), QStringList{Text("Open file fail.", "打开文件失败,文件不存在.")});
     EXPECT_EQ(State().CurrentFileName, name);
+}
+
+// A folder, a pipe without a writer (whose open alone would hold the window for good) or a
+// device in place of a file is refused at once with the platform's message.
+TEST_P(FilesTest, WhatIsNotARegularFileIsRefused) {
+    const QString fifo = dir.filePath("fifo.cmd");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QStringList names = {fifo, dir.path(), "/dev/zero"};
+    Main().PGMemo->setCurrentIndex(1);
+    for (const QString& name : names) {
+        Main().FileMemo->setPlainText("old");
+        dialogs.Clear();
+        dialogs.openFiles = {name};
+        ::alarm(20);  // a hang ends the test program instead of the test run
+        Click("btnOpenFile");
+        ::alarm(0);
+        ASSERT_EQ(dialogs.boxes.size(), 1u);
+        EXPECT_EQ(dialogs.boxes[0].icon, BoxIcon::Error);
+        EXPECT_EQ(dialogs.boxes[0].text, QString("Cannot open file \"%1\". It is not a regular file.").arg(name));
+        EXPECT_TRUE(Main().FileMemo->toPlainText().isEmpty());
+        EXPECT_EQ(State().CurrentFileName, name);
+    }
 }
 
 TEST_P(FilesTest, ThePageSwitchChangesTheFileButtonsAndTheCaption) {
