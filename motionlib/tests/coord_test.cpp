@@ -2,9 +2,11 @@
 // velocity and its siblings, buffered commands, and a whole buffered program run on the
 // simulated card's clock.
 #include "card_fixture.h"
+#include "dsp_test_support.h"
 #include "encodings.h"
 #include "shared_state.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
@@ -251,5 +253,55 @@ INSTANTIATE_TEST_SUITE_P(Cases, CoordStops,
                          ::testing::Values(StopCase{"smooth", &QV_StpMtn, false},
                                            StopCase{"emergency", &QV_EStpMtn, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+// The coordinate motion of the tuning assistant's tests: a move programmed into the list sets
+// the path the segments run at, and the mapped axis's profile acceleration follows.
+TEST_F(Coord, AMoveInAnOpenListSetsThePathOfItsSegments) {
+    sim::Card& card = OpenPci();
+    std::array<double, 5> x{1, 0, 0, 0, 0};
+    ASSERT_EQ(QV_MapAxis(1, x.data()), 0);
+    ASSERT_EQ(QV_SetSynVel(1), 0);
+    ASSERT_EQ(QV_SetSynAcc(1), 0);
+    ASSERT_EQ(QV_StrtList(), 0);
+    ASSERT_EQ(QV_MvXY(0, 0, 5, 0.5), 0);
+    ASSERT_EQ(QV_LnXY(1000, 0), 0);
+    ASSERT_EQ(QV_EndList(), 0);
+    ASSERT_EQ(QV_StrtMtn(), 0);
+    double fastest = 0, hardest = 0;
+    for (int period = 0; period < 100; ++period) {
+        plat::ManualClock::Advance(200);
+        ASSERT_EQ(QV_Axis(1), 0);
+        qvtest::OnFirmware(card, [&](sim::Firmware& fw) {
+            fastest = std::max(fastest, fw.axes.axis[0].profileVelocity);
+            hardest = std::max(hardest, fw.axes.axis[0].profileAcceleration);
+        });
+    }
+    EXPECT_DOUBLE_EQ(fastest, 5) << "the move's velocity, not the one set before the list";
+    EXPECT_DOUBLE_EQ(hardest, 0.5) << "its acceleration";
+}
+
+TEST_F(Coord, ZeroPosLeavesTheAxisWhereItStandsAndTheMappedPointWithIt) {
+    sim::Card& card = OpenPci();
+    qvtest::StartMove(500, 50, 5);
+    plat::ManualClock::AdvanceMillis(100);
+    ASSERT_EQ(QV_Axis(1), 0);
+    ASSERT_EQ(QV_ZeroPos(), 0);
+    int32_t actual[4], profile[4];
+    ASSERT_EQ(QV_GetAxAtlPnt(actual), 0);
+    ASSERT_EQ(QV_GetPrflPos(profile), 0);
+    EXPECT_EQ(actual[0], 0);
+    EXPECT_EQ(profile[0], 0);
+    std::array<double, 5> x{2, 0, 0, 0, 0};
+    ASSERT_EQ(QV_MapAxis(1, x.data()), 0);
+    qvtest::OnFirmware(card, [](sim::Firmware& fw) { fw.axes.axis[0].profilePosition = fw.axes.axis[0].actualPosition = 300; });
+    ASSERT_EQ(QV_ZeroPos(), 0);
+    double point[4];
+    ASSERT_EQ(QV_GetPrfPnt(point), 0);
+    EXPECT_EQ(point[0], 0) << "the host's solved point goes with the new position";
+}
 
 } // namespace

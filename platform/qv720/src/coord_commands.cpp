@@ -78,7 +78,28 @@ Outcome Move(Firmware& fw, const Command& c) {
     const unsigned axes = (c.argCount - 13u) / 3u;
     for (unsigned i = 0; i < axes; ++i) move.end[i] = c.CardFloat(13 + 3 * i);
     move.named = static_cast<uint8_t>((1u << axes) - 1);
+    // Programmed into an open list, the move also sets the path velocity and acceleration the
+    // list's segments run at.
+    if (Coord(fw).listOpen()) {
+        Coord(fw).synVel = move.velocity;
+        Coord(fw).synAcc = move.acceleration;
+    }
     Coord(fw).SetPendingMove(move);
+    return Outcome::Accepted;
+}
+
+// The selected axis's position set (zeroed): the axis stays where it stands, its actual and
+// profile positions move together, so its position error is kept; for a mapped axis the host
+// sends the coordinate point that goes with it.
+Outcome AxisPosition(Firmware& fw, const Command& c) {
+    constexpr unsigned kPlain = 3, kWithPoint = 15;
+    if (!CountMatches(c) || (c.argCount != kPlain && c.argCount != kWithPoint)) return Outcome::Rejected;
+    AxisState& a = fw.axes.Selected();
+    const double shift = c.Long(1) - a.actualPosition;
+    a.actualPosition += shift;
+    a.profilePosition += shift;
+    if (c.argCount == kWithPoint)
+        for (unsigned i = 0; i < 4; ++i) Coord(fw).point[i] = c.CardFloat(3 + 3 * i);
     return Outcome::Accepted;
 }
 
@@ -145,6 +166,8 @@ void RegisterCoordCommands(CommandTable& t) {
     for (uint16_t code = kCmdLineXY; code <= qv720::kCmdLineXYZA; ++code) t.Set(code, &Line);
     for (uint16_t code : {qv720::kCmdArcXY, qv720::kCmdArcYZ, qv720::kCmdArcZX}) t.Set(code, &ArcSegment);
     t.Set(qv720::kCmdMove, &Move);
+    t.Set(qv720::kCmdZeroPos, &AxisPosition);
+    t.Set(qv720::kCmdSetActualPos, &AxisPosition);
     for (uint16_t code : {qv720::kCmdBufSetTime, qv720::kCmdBufProfileVG, qv720::kCmdBufProfileT, qv720::kCmdBufDelay})
         t.Set(code, &Buffered);
     t.Set(qv720::kCmdStartList, &StartList);

@@ -272,7 +272,9 @@ void CoordSystem::DriveAxes(Firmware& fw) {
         if (!a.coordinated || !maps[i].set) continue;
         double position = maps[i].offset;
         for (int j = 0; j < 4; ++j) position += maps[i].coefficients[j] * point[j];
-        a.profileVelocity = position - a.profilePosition;
+        const double velocity = position - a.profilePosition;
+        a.profileAcceleration = velocity - a.profileVelocity;
+        a.profileVelocity = velocity;
         a.profilePosition = position;
         a.status = static_cast<uint16_t>(moving ? (a.status & ~qv720::kStsMotionDone) | qv720::kStsInMotion
                                                 : (a.status | qv720::kStsMotionDone) & ~qv720::kStsInMotion);

@@ -62,10 +62,48 @@
     </message>
 </context>
 <context>
+    <name>PidDumps</name>
+    <message>
+        <source>All DMA buffer are saved to file</source>
+        <translation>DMA缓存完全写入文件</translation>
+    </message>
+    <message>
+        <source>The file %1 cannot be written, the samples are kept: %2</source>
+        <translation>文件%1无法写入，采样数据保留：%2</translation>
+    </message>
+</context>
+<context>
     <name>PidJog</name>
     <message>
         <source>Error in writing PID parameters</source>
         <translation>写入PID参数错误</translation>
+    </message>
+</context>
+<context>
+    <name>PidTestMotions</name>
+    <message>
+        <source>Need to select signal first</source>
+        <translation>请首先选择要监视的信号</translation>
+    </message>
+    <message>
+        <source>Motion parameter contains 0 value, please input correct value</source>
+        <translation>测试运动的参数中有0值，请重新输入</translation>
+    </message>
+    <message>
+        <source>According to the current motion parameters, S will exceed the limit</source>
+        <translation>根据当前运动参数，行程超限</translation>
+    </message>
+    <message>
+        <source>With the cycle time you set, the Vel of this axis will exceed the Vel Lmt of this axis, change the Acc/CycleTime</source>
+        <translation>在你所设置的周期里，轴运行速度将超过该轴速度极限，必须重新设置加速度或周期</translation>
+    </message>
+    <message>
+        <source>After unit converiton, Jerk can not be more than 0.5pulse/servo cycle/servo cycle</source>
+        <translation>经单位换算后，加加速度不可以超过0.5pulse/servo cycle/servo cycle</translation>
+    </message>
+    <message>
+        <source>After unit converiton, MAcc can not be more than 0.5pulse/servo cycle</source>
+        <translation>经单位换算后，加速度不可以超过0.5pulse/servo cycle</translation>
     </message>
 </context>
 <context>

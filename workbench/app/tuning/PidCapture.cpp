@@ -90,13 +90,19 @@ void PidCapture::Start(int axis, uint16_t spyMask, const PlotScale& scale, doubl
     const auto items = CaptureItems(spyMask);
     QV_SetSpyItem(CaptureMode(axis), items.data());
     QV_SetSpyOn(1);
-    drawing_ = true;
+    SetDrawing(true);
     DrawingTimer.start();
 }
 
 void PidCapture::StopDrawing() {
-    drawing_ = false;
     DrawingTimer.stop();
+    SetDrawing(false);
+}
+
+void PidCapture::SetDrawing(bool drawing) {
+    if (drawing_ == drawing) return;
+    drawing_ = drawing;
+    emit DrawingChanged(drawing);
 }
 
 void PidCapture::ShowLoad(bool overloaded) {

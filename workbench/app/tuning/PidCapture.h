@@ -84,10 +84,13 @@ public:
 signals:
     // The capture reached the list's bound and stopped.
     void CaptureFull();
+    // The drawing timer became active or inactive.
+    void DrawingChanged(bool drawing);
 
 private:
     class Traces;
     void ShowLoad(bool overloaded);
+    void SetDrawing(bool drawing);
     TickStyle CurrentStyle() const;
 
     PanelKit& kit_;

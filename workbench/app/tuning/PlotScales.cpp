@@ -20,3 +20,13 @@ TraceScale ScaleOf(Signal s, const PlotScale& scale) {
     }
     return {-kErrorScale, kErrorScale};
 }
+
+PlotScale CardScale(const CardUnits& units, double velMin, double velMax, double accMin, double accMax, double travel) {
+    PlotScale scale;
+    scale.VelMin = units.Velocity(velMin);
+    scale.VelMax = units.Velocity(velMax);
+    scale.AccMin = units.Acceleration(accMin);
+    scale.AccMax = units.Acceleration(accMax);
+    scale.PosMax = units.Pulses(travel);
+    return scale;
+}

@@ -2,6 +2,7 @@
 // The scales the plot draws the captured signals on, set by each test start, and the order in
 // which the traces are drawn.
 #include "CaptureSignals.h"
+#include "PidUnits.h"
 #include "SweepPlot.h"
 
 #include <cstdint>
@@ -15,6 +16,10 @@ struct PlotScale {
 };
 
 inline constexpr double kErrorScale = 1500.0;  // pulses each way
+
+// A test's scales from millimetres and seconds: velocities velMin..velMax, accelerations
+// accMin..accMax and positions 0..travel, converted for the test axis.
+PlotScale CardScale(const CardUnits& units, double velMin, double velMax, double accMin, double accMax, double travel);
 
 // The traces of a capture of the mask's signals, in the order they are drawn: actual
 // position, actual velocity, profile position, profile velocity, profile acceleration,

@@ -2,10 +2,13 @@
 
 #include "CaptureSignals.h"
 #include "PidCapture.h"
+#include "PidDumps.h"
 #include "PidJog.h"
+#include "PidTestMotions.h"
 #include "PidUnits.h"
 #include "PlotBox.h"
 #include "ServoDiagram.h"
+#include "UnitPIDWarning.h"
 #include "common/Forms.h"
 #include "common/WorkbenchDialogs.h"
 #include "panels/PanelKit.h"
@@ -141,6 +144,28 @@ TPIDForm::TPIDForm(WorkbenchApp& app) : PanelForm(QStringLiteral("PIDForm"), Chi
     jogWindow.enableTestControls = [this] { EnableTestControls(); };
     jog_ = std::make_unique<PidJog>(app_.dialogs, std::move(jogWindow));
 
+    PidTestMotions::Window testWindow;
+    testWindow.pages = PC_TestMotionSelect;
+    testWindow.testAxis = [this] { return TestAxis(); };
+    testWindow.spyMask = [this] { return SpyMask(); };
+    testWindow.showRunning = [this] { ShowTestRunning(); };
+    testWindow.showIdle = [this] { ShowTestIdle(); };
+    testWindow.askWarning = [this](bool sCurve) { return AskWarning(sCurve); };
+    tests_ = std::make_unique<PidTestMotions>(app_.wb, app_.Kit(), app_.dialogs, *capture_, std::move(testWindow));
+    connect(btnRun, &QPushButton::clicked, tests_.get(), &PidTestMotions::btnRunClick);
+    connect(Bt_TestMtnStop, &QPushButton::clicked, tests_.get(), &PidTestMotions::Bt_TestMtnStopClick);
+
+    PidDumps::Window dumpWindow;
+    dumpWindow.dump = FlatButton1;
+    dumpWindow.button1 = Button1;
+    dumpWindow.stopTests = [this] {
+        if (tests_->Running()) tests_->Bt_TestMtnStopClick();
+    };
+    dumps_ = std::make_unique<PidDumps>(app_.dialogs, *capture_, std::move(dumpWindow));
+    connect(FlatButton1, &QPushButton::clicked, dumps_.get(), &PidDumps::FlatButton1Click);
+    connect(Button1, &QPushButton::clicked, dumps_.get(), &PidDumps::Button1Click);
+    connect(Button2, &QPushButton::clicked, dumps_.get(), &PidDumps::Button2Click);
+
     // Enter in a field presses no button.
     for (QPushButton* button : findChildren<QPushButton*>()) {
         button->setAutoDefault(false);
@@ -207,6 +232,7 @@ QWidget* TPIDForm::BuildTestArea() {
     auto* layout = new QVBoxLayout(group);
     PC_TestMotionSelect = new QTabWidget;
     PC_TestMotionSelect->setObjectName("PC_TestMotionSelect");
+    // The pages' fields come with the tests, which read them.
     for (const char* caption : kTestPages) PC_TestMotionSelect->addTab(new QWidget, Chinese(caption));
     layout->addWidget(PC_TestMotionSelect, 1);
     auto* note = new QLabel(Chinese("开始进行测试运动前,工作台应靠近负向极限位置"));
@@ -319,6 +345,10 @@ QWidget* TPIDForm::BuildViewArea() {
     Bt_DisplayClr = Button("Bt_DisplayClr", Chinese("清除显示"));
     connect(Bt_DisplayClr, &QPushButton::clicked, capture_.get(), &PidCapture::Bt_DisplayClrClick);
     row->addWidget(Bt_DisplayClr);
+    FlatButton1 = Button("FlatButton1", QStringLiteral("Dump to File"));
+    Button1 = Button("Button1", Chinese("两轴采样开始"));
+    Button2 = Button("Button2", Chinese("两轴采样保存"));
+    for (QPushButton* b : {FlatButton1, Button1, Button2}) row->addWidget(b);
     row->addStretch();
     for (QLabel* l : {Lb_Cpu, Img_CPUStrong, Img_CPUWeak}) row->addWidget(l);
     return area;
@@ -343,6 +373,39 @@ void TPIDForm::EnableTestControls() {
 void TPIDForm::setVisible(bool visible) {
     if (visible && !isVisible()) setWindowState(windowState() | Qt::WindowMaximized);
     PanelForm::setVisible(visible);
+}
+
+uint16_t TPIDForm::SpyMask() const {
+    uint16_t mask = 0;
+    for (int s = 0; s < kSignalCount; ++s)
+        if (signalBoxes_[size_t(s)]->isChecked()) mask |= SignalBit(Signal(s));
+    return mask;
+}
+
+void TPIDForm::ShowTestRunning() {
+    btnRun->setEnabled(false);
+    Bt_TestMtnStop->setEnabled(true);
+    PC_TestMotionSelect->setEnabled(false);
+    for (QWidget* w : std::initializer_list<QWidget*>{Bt_XDec, Bt_XInc}) w->setEnabled(false);
+    for (QCheckBox* box : signalBoxes_) box->setEnabled(false);
+    for (QPushButton* b : {Bt_ShowUp, Bt_ShowDown, Bt_YZoomDec, Bt_YZoomInc}) b->setEnabled(true);
+}
+
+void TPIDForm::ShowTestIdle() {
+    for (QWidget* w : std::initializer_list<QWidget*>{Bt_XDec, Bt_XInc}) w->setEnabled(true);
+    for (QCheckBox* box : signalBoxes_) box->setEnabled(true);
+    for (QPushButton* b : {Bt_ShowUp, Bt_ShowDown, Bt_YZoomDec, Bt_YZoomInc}) b->setEnabled(false);
+    capture_->ShowNormalLoad();
+    Bt_TestMtnStop->setEnabled(false);
+    PC_TestMotionSelect->setEnabled(true);
+    btnRun->setEnabled(true);
+}
+
+bool TPIDForm::AskWarning(bool sCurve) {
+    TPIDWarningForm& warning = *app_.forms.PIDWarningForm;
+    warning.PrepareFor(sCurve);
+    app_.dialogs.ShowModal(warning);
+    return warning.WarningContinue;
 }
 
 void TPIDForm::showEvent(QShowEvent* event) {
@@ -410,15 +473,18 @@ void TPIDForm::FormClose() {
     jog_->Release();
     jog_->RemoveKeyHook();
     jog_->KeyJogEnabled = false;
+    // A test under way stops first; the next opening finds the window as it is when idle.
+    if (tests_->Running()) tests_->Bt_TestMtnStopClick();
+    tests_->MtnTimer.stop();
+    tests_->StopTimer.stop();
     capture_->StopDrawing();
+    ShowTestIdle();
+    tests_->EnableSingleTests(true);
     open_ = false;
     QV_Reset();
     QV_Close();
     w32::Sleep(kResetPauseMs);
     app_.RunMainShowSequence();
-    btnRun->setEnabled(true);
-    Bt_TestMtnStop->setEnabled(false);
-    PC_TestMotionSelect->setEnabled(true);
     app_.StatusDisplay().Timer1.start();
 }
 

@@ -10,13 +10,16 @@
 #include <QTimer>
 
 #include <array>
+#include <cstdint>
 #include <memory>
 
 class CaptureList;
 class ColorBox;
 class Label3D;
 class PidCapture;
+class PidDumps;
 class PidJog;
+class PidTestMotions;
 class PlotBox;
 class QCheckBox;
 class QComboBox;
@@ -43,6 +46,8 @@ public:
     bool PidParamsWritten = false;
     PidJog& Jog() { return *jog_; }
     PidCapture& Capture() { return *capture_; }
+    PidTestMotions& Tests() { return *tests_; }
+    PidDumps& Dumps() { return *dumps_; }
 
     void FormShow();
     void FormClose();
@@ -52,6 +57,8 @@ public:
     // The page control and the start and stop buttons of the tests.
     void DisableTestControls();
     void EnableTestControls();
+    // The signals chosen for the capture, as the mask of their bits.
+    uint16_t SpyMask() const;
 
     // Showing opens the window maximised, every time.
     void setVisible(bool visible) override;
@@ -70,6 +77,11 @@ private:
     QWidget* BuildSignalArea();
     QWidget* BuildViewArea();
     QLineEdit* Edit(int block) const;
+    // The controls while a test runs, and while none does.
+    void ShowTestRunning();
+    void ShowTestIdle();
+    // The warning before a test that would drift: true to go on.
+    bool AskWarning(bool sCurve);
 
     WorkbenchApp& app_;
     bool open_ = false;  // from the showing to the closing, while the card is the assistant's
@@ -88,7 +100,10 @@ private:
     QLineEdit* Ed_DisplayRange = nullptr;
     QPushButton* Bt_DisplayClr = nullptr;
     QLabel *Lb_Cpu = nullptr, *Img_CPUStrong = nullptr, *Img_CPUWeak = nullptr;
+    QPushButton *FlatButton1 = nullptr, *Button1 = nullptr, *Button2 = nullptr;
 
     std::unique_ptr<PidCapture> capture_;
     std::unique_ptr<PidJog> jog_;
+    std::unique_ptr<PidTestMotions> tests_;
+    std::unique_ptr<PidDumps> dumps_;
 };

@@ -1,7 +1,7 @@
 // The PID tuning assistant's window: opening and closing with their card sequences, the filter
 // parameters, the axis choice, the jog by mouse and by the arrow keys, and a capture plotted
 // while the axis jogs.
-#include "WorkbenchFixture.h"
+#include "PidFixture.h"
 
 #include "shell/UnitMain.h"
 #include "status/FrmSts.h"
@@ -36,55 +36,7 @@ using namespace qv720;
 
 namespace {
 
-class PidWindowTest : public EditionTest {
-protected:
-    std::string Setting() const override { return "isa:0x300:r1"; }
-    void SetUp() override {
-        EditionTest::SetUp();
-        StartAndStep();
-        Card().ClearLogs();
-        dialogs.Clear();
-    }
-    // The PID command of the main window; "the user" finds the window shown.
-    void Open() {
-        dialogs.onModal = [](QDialog& window) { window.show(); };
-        Item("Tb_PID")->trigger();
-        QApplication::setActiveWindow(&Form());
-    }
-    TPIDForm& Form() { return *forms().PIDForm; }
-    template <typename Widget = QWidget>
-    Widget* Find(const char* name) {
-        return FindControl<Widget>(Form(), name);
-    }
-    QLineEdit* Field(const char* name) { return Find<QLineEdit>(name); }
-    QPushButton* Button(const char* name) { return Find<QPushButton>(name); }
-    sim::AxisState& Axis(int axis) { return Card().firmware().axes.axis[size_t(axis - 1)]; }
-    // The transactions of one code the card received.
-    std::vector<sim::Transaction> Sent(uint16_t code) {
-        std::vector<sim::Transaction> found;
-        for (const sim::Transaction& t : Card().Log())
-            if (t.code == code) found.push_back(t);
-        return found;
-    }
-    static int32_t Long(const sim::Transaction& t, int at = 0) {
-        return int32_t(uint32_t(t.args[size_t(at)]) | uint32_t(t.args[size_t(at) + 1]) << 16);
-    }
-    // The keys as the window hands them to its focused control.
-    static void Key(QEvent::Type type, Qt::Key key, bool autoRepeat = false) {
-        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
-        QKeyEvent event(type, key, Qt::NoModifier, QString(), autoRepeat);
-        QSpontaneKeyEvent::setSpontaneous(&event);
-        QApplication::sendEvent(target, &event);
-    }
-    void Forget() {
-        Card().ClearLogs();
-        dialogs.Clear();
-    }
-    bool TestControlsEnabled() {
-        return Find("PC_TestMotionSelect")->isEnabled() && Button("btnRun")->isEnabled();
-    }
-};
-
+class PidWindowTest : public PidFixture {};
 
 TEST_P(PidWindowTest, OpensOnAServoCardWithItsSequenceAndWritesTheStartFilter) {
     Axis(1).filter.kp = 99 << 16;
@@ -384,32 +336,13 @@ TEST_P(PidWindowTest, EscapeAndEnterNeitherCloseNorPress) {
 }
 
 // A capture of the actual and the profile position of axis 1 while it jogs.
-class PidCaptureTest : public PidWindowTest {
+class PidCaptureTest : public PidFixture {
 protected:
     static constexpr uint16_t kPositions = SignalBit(Signal::ActualPos) | SignalBit(Signal::ProfilePos);
     void StartCapture(uint16_t mask) {
         PlotScale scale;
         scale.PosMax = 3000;
         Form().Capture().Start(1, mask, scale, 0.7);
-    }
-    // Ticks of the drawing timer, 8 ms apart.
-    void Tick(int ticks = 1, int ms = PidCapture::kTickDelayMs) {
-        for (int i = 0; i < ticks; ++i) {
-            plat::ManualClock::AdvanceMillis(ms);
-            Form().Capture().DrawingTimerTimer();
-        }
-    }
-    const SweepPlot& Plot() { return Form().Capture().Sweep(); }
-    bool Shows(QRgb colour) {
-        const QImage& image = Plot().Image();
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x)
-                if (image.pixel(x, y) == colour) return true;
-        return false;
-    }
-    void Click(int x) {
-        PlotBox* box = Form().Capture().Plot();
-        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(x, box->height() / 2));
     }
 };
 

@@ -1,5 +1,6 @@
 // The assistant's window-free core: unit conversion, the capture items of a signal mask, the
 // capture list and its bound, plot rows and the sweeping plot with its readout.
+#include "CaptureWords.h"
 #include "tuning/CaptureList.h"
 #include "tuning/CaptureSignals.h"
 #include "tuning/PidCapture.h"
@@ -53,16 +54,6 @@ TEST(CaptureSignals, MaskBecomesTwoWordItemsInTheFixedOrder) {
     EXPECT_EQ(WordsPerSample(0x12), 4);
     EXPECT_EQ(CaptureMode(1), 0x500);
     EXPECT_EQ(CaptureMode(4), 0x800);
-}
-
-// Words of one sample of two-word values.
-std::vector<int16_t> Words(std::initializer_list<int32_t> values) {
-    std::vector<int16_t> words;
-    for (int32_t v : values) {
-        words.push_back(int16_t(uint32_t(v) & 0xFFFF));
-        words.push_back(int16_t(uint32_t(v) >> 16));
-    }
-    return words;
 }
 
 TEST(CaptureList, StoresEachTicksSamplesAsOneBlockAndDropsOverloads) {
