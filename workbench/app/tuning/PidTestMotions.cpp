@@ -53,7 +53,6 @@ QLineEdit* Field(QGridLayout* grid, int row, const char* name, const char* capti
 QPushButton* TestButton(const char* name, const char* caption) {
     auto* button = new QPushButton(Chinese(caption));
     button->setObjectName(QString::fromLatin1(name));
-    button->setAutoDefault(false);
     return button;
 }
 
@@ -156,6 +155,34 @@ bool PidTestMotions::ReadInRange(QLineEdit* edit, double low, double high, doubl
     if (kit_.CheckFloatRange(low, high, value)) return true;
     edit->setFocus();
     return false;
+}
+
+bool PidTestMotions::ReadTrapezoidPage(const TestLimits& lim, Working& t) {
+    double cycle = 0;
+    if (!ReadInRange(Ed_Vel1, 0, lim.velocity, t.Vel) || !ReadInRange(Ed_Acc1, 0, lim.acceleration, t.Acc) ||
+        !ReadInRange(Ed_CycleTime1, lim.cycleMin, lim.cycleMax, cycle))
+        return false;
+    t.HalfCycle = cycle / 2;
+    return true;
+}
+
+bool PidTestMotions::ReadTrianglePage(const TestLimits& lim, Working& t) {
+    double cycle = 0;
+    if (!ReadInRange(Ed_Acc2, 0, lim.acceleration, t.Acc) ||
+        !ReadInRange(Ed_CycleTime2, lim.cycleMin, lim.cycleMax, cycle))
+        return false;
+    t.HalfCycle = cycle / 2;
+    return NonZero({t.Acc, t.HalfCycle});
+}
+
+bool PidTestMotions::ReadSCurvePage(const TestLimits& lim, Working& t) {
+    double cycle = 0;
+    if (!ReadInRange(Ed_Vel3, 0, lim.velocity, t.Vel) ||
+        !ReadInRange(Ed_CycleTime3, lim.cycleMin, lim.cycleMax, cycle) || !Read(Ed_MAcc, t.MAcc) ||
+        !Read(Ed_Jerk, t.Jerk))
+        return false;
+    t.HalfCycle = cycle / 2;
+    return NonZero({t.Vel, t.MAcc, t.Jerk, t.HalfCycle});
 }
 
 bool PidTestMotions::NonZero(std::initializer_list<double> values) {
@@ -273,12 +300,7 @@ void PidTestMotions::StartTrapezoid(uint16_t spyMask) {
     const TestLimits lim = Limits();
     const CardUnits u = Units();
     Working t = w_;
-    double cycle = 0;
-    if (!ReadInRange(Ed_Vel1, 0, lim.velocity, t.Vel) || !ReadInRange(Ed_Acc1, 0, lim.acceleration, t.Acc) ||
-        !ReadInRange(Ed_CycleTime1, lim.cycleMin, lim.cycleMax, cycle))
-        return;
-    t.HalfCycle = cycle / 2;
-    if (!NonZero({t.Vel, t.Acc, t.HalfCycle})) return;
+    if (!ReadTrapezoidPage(lim, t) || !NonZero({t.Vel, t.Acc, t.HalfCycle})) return;
     if (!ReversingTravelFits(t, t.Acc, false, lim.travel)) return;
     const PlotScale s = CardScale(u, -t.Vel, t.Vel, -t.Acc, t.Acc, t.TravelEstimate);
     t.Acc = u.Acceleration(t.Acc);
@@ -330,12 +352,7 @@ void PidTestMotions::StartTriangle(uint16_t spyMask) {
     const TestLimits lim = Limits();
     const CardUnits u = Units();
     Working t = w_;
-    double cycle = 0;
-    if (!ReadInRange(Ed_Acc2, 0, lim.acceleration, t.Acc) ||
-        !ReadInRange(Ed_CycleTime2, lim.cycleMin, lim.cycleMax, cycle))
-        return;
-    t.HalfCycle = cycle / 2;
-    if (!NonZero({t.Acc, t.HalfCycle})) return;
+    if (!ReadTrianglePage(lim, t)) return;
     const double peak = 0.5 * t.HalfCycle * t.Acc;
     if (!VelocityFitsLimit(peak, lim.velocity)) return;
     t.TravelEstimate = TriangleTravel(t.Acc, t.HalfCycle);
@@ -352,13 +369,7 @@ void PidTestMotions::StartSCurve(uint16_t spyMask) {
     const TestLimits lim = Limits();
     const CardUnits u = Units();
     Working t = w_;
-    double cycle = 0;
-    if (!ReadInRange(Ed_Vel3, 0, lim.velocity, t.Vel) ||
-        !ReadInRange(Ed_CycleTime3, lim.cycleMin, lim.cycleMax, cycle) || !Read(Ed_MAcc, t.MAcc) ||
-        !Read(Ed_Jerk, t.Jerk))
-        return;
-    t.HalfCycle = cycle / 2;
-    if (!NonZero({t.Vel, t.MAcc, t.Jerk, t.HalfCycle})) return;
+    if (!ReadSCurvePage(lim, t)) return;
     if (!ReversingTravelFits(t, t.MAcc, true, lim.travel)) return;
     const PlotScale s = CardScale(u, -t.Vel, t.Vel, -t.MAcc, t.MAcc, t.TravelEstimate);
     t.Vel = u.Velocity(t.Vel);
@@ -514,12 +525,8 @@ void PidTestMotions::Bt_SingleTest1Click() {
     const TestLimits lim = Limits();
     const CardUnits u = Units();
     Working t = w_;
-    double cycle = 0;
-    if (!ReadInRange(Ed_Vel1, 0, lim.velocity, t.Vel) || !ReadInRange(Ed_Acc1, 0, lim.acceleration, t.Acc) ||
-        !ReadInRange(Ed_CycleTime1, lim.cycleMin, lim.cycleMax, cycle))
+    if (!ReadTrapezoidPage(lim, t) || !NonZero({t.Vel, t.Acc}) || (!Cb_CrdMtn->isChecked() && !NonZero({t.HalfCycle})))
         return;
-    t.HalfCycle = cycle / 2;
-    if (!NonZero({t.Vel, t.Acc}) || (!Cb_CrdMtn->isChecked() && !NonZero({t.HalfCycle}))) return;
     const Travel travel = VelocityStepTravel(t.Vel, t.Acc, t.HalfCycle);
     if (!TravelFitsLimit(travel.tested, lim.travel)) return;
     t.TravelEstimate = travel.kept;
@@ -537,12 +544,7 @@ void PidTestMotions::Bt_SingleTest2Click() {
     const TestLimits lim = Limits();
     const CardUnits u = Units();
     Working t = w_;
-    double cycle = 0;
-    if (!ReadInRange(Ed_Acc2, 0, lim.acceleration, t.Acc) ||
-        !ReadInRange(Ed_CycleTime2, lim.cycleMin, lim.cycleMax, cycle))
-        return;
-    t.HalfCycle = cycle / 2;
-    if (!NonZero({t.Acc, t.HalfCycle})) return;
+    if (!ReadTrianglePage(lim, t)) return;
     // The axis accelerates until the stop: the velocity and travel of that whole run count.
     if (!VelocityFitsLimit(t.Acc * RunSeconds(SingleTest::ConstantAcceleration, t.HalfCycle), lim.velocity)) return;
     t.TravelEstimate = ConstantAccelerationTravel(t.Acc, t.HalfCycle);
@@ -562,13 +564,7 @@ void PidTestMotions::Bt_SingleTest3Click() {
     const TestLimits lim = Limits();
     const CardUnits u = Units();
     Working t = w_;
-    double cycle = 0;
-    if (!ReadInRange(Ed_Vel3, 0, lim.velocity, t.Vel) ||
-        !ReadInRange(Ed_CycleTime3, lim.cycleMin, lim.cycleMax, cycle) || !Read(Ed_MAcc, t.MAcc) ||
-        !Read(Ed_Jerk, t.Jerk))
-        return;
-    t.HalfCycle = cycle / 2;
-    if (!NonZero({t.Vel, t.MAcc, t.Jerk, t.HalfCycle})) return;
+    if (!ReadSCurvePage(lim, t)) return;
     const Travel travel = SCurveStartTravel(t.Vel, t.MAcc, t.HalfCycle);
     if (!SCurveFitsCard(u.Jerk(t.Jerk), u.Acceleration(t.MAcc)) || !TravelFitsLimit(travel.tested, lim.travel)) return;
     t.TravelEstimate = travel.kept;

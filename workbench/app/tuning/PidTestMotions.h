@@ -90,6 +90,11 @@ private:
     // A field's value within low..high, or its message and the focus on it.
     bool ReadInRange(QLineEdit* edit, double low, double high, double& value);
     bool Read(QLineEdit* edit, double& value);
+    // The fields of a page shared by its continuous and its single test (in millimetres and
+    // seconds), read and range-checked; the triangle's and the S-curve's also checked for zeros.
+    bool ReadTrapezoidPage(const TestLimits& limits, Working& values);
+    bool ReadTrianglePage(const TestLimits& limits, Working& values);
+    bool ReadSCurvePage(const TestLimits& limits, Working& values);
     // The checks every start shares; each shows its message when it refuses.
     bool NonZero(std::initializer_list<double> values);
     bool TravelFitsLimit(double tested, double travelLimit);

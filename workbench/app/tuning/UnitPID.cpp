@@ -25,11 +25,12 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
+#include <QHideEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -166,11 +167,6 @@ TPIDForm::TPIDForm(WorkbenchApp& app) : PanelForm(QStringLiteral("PIDForm"), Chi
     connect(Button1, &QPushButton::clicked, dumps_.get(), &PidDumps::Button1Click);
     connect(Button2, &QPushButton::clicked, dumps_.get(), &PidDumps::Button2Click);
 
-    // Enter in a field presses no button.
-    for (QPushButton* button : findChildren<QPushButton*>()) {
-        button->setAutoDefault(false);
-        button->setDefault(false);
-    }
 }
 
 TPIDForm::~TPIDForm() {
@@ -422,16 +418,6 @@ void TPIDForm::changeEvent(QEvent* event) {
     PanelForm::changeEvent(event);
     // FormActivate.
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && open_) jog_->KeyJogEnabled = true;
-}
-
-void TPIDForm::keyPressEvent(QKeyEvent* event) {
-    // Escape would close the window, which resets the card; Enter presses no button.
-    switch (event->key()) {
-    case Qt::Key_Escape:
-    case Qt::Key_Return:
-    case Qt::Key_Enter: event->accept(); return;
-    default: PanelForm::keyPressEvent(event);
-    }
 }
 
 bool TPIDForm::eventFilter(QObject* watched, QEvent* event) {

@@ -4,6 +4,7 @@
 
 #include <QHBoxLayout>
 #include <QHideEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -114,10 +115,7 @@ TPIDWarningForm::TPIDWarningForm()
     change->setObjectName("FlatButton2");
     auto* go = new QPushButton(Chinese("继续"));
     go->setObjectName("FlatButton1");
-    for (QPushButton* b : {change, go}) {
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
+    for (QPushButton* b : {change, go}) buttons->addWidget(b);
     connect(go, &QPushButton::clicked, this, &TPIDWarningForm::FlatButton1Click);
     connect(change, &QPushButton::clicked, this, &TPIDWarningForm::FlatButton2Click);
     layout->addLayout(buttons);
@@ -155,6 +153,13 @@ void TPIDWarningForm::showEvent(QShowEvent* event) {
     // need not blink.
     if (!question_->blinking()) question_->setBlinking(true);
     Timer1.start();
+}
+
+void TPIDWarningForm::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape)
+        FlatButton2Click();
+    else
+        PanelForm::keyPressEvent(event);
 }
 
 void TPIDWarningForm::hideEvent(QHideEvent* event) {

@@ -35,6 +35,8 @@ public slots:
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    // Escape answers "change the parameters", as the close box does.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QLabel* Warn1_;
