@@ -1,25 +1,49 @@
 #include "PlotPixels.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
+#include <cstring>
 
 namespace {
 
 constexpr int kBands = 64;
-// Columns blackened together: wide enough for whole runs of a row, narrow enough that the
-// bands of one stretch of the plot stay few.
-constexpr int kChunk = 64;
+// Columns blackened together: a cache line of a row, narrow enough that the bands of one
+// stretch of the plot stay few.
+constexpr int kChunk = 16;
+constexpr std::array<QRgb, kChunk> kBlackRun = [] {
+    std::array<QRgb, kChunk> run{};
+    run.fill(PlotPixels::kBlack);
+    return run;
+}();
 
 } // namespace
+
+int PlotPixels::BandShift(int height) {
+    int shift = 0;
+    while ((kBands << shift) < height) ++shift;
+    return shift;
+}
 
 void PlotPixels::Reset(QImage& image) {
     Attach(image);
     width_ = image.width();
     height_ = image.height();
-    bandShift_ = 0;
-    while ((kBands << bandShift_) < height_) ++bandShift_;
+    bandShift_ = BandShift(height_);
     bands_.assign(size_t(width_), 0);
     image.fill(kBlack);
+}
+
+void PlotPixels::Keep(QImage& image) {
+    Attach(image);
+    const int oldHeight = height_;
+    height_ = image.height();
+    for (int y = oldHeight; y < height_; ++y) std::fill(bits_ + y * stride_, bits_ + y * stride_ + width_, kBlack);
+    const int shift = BandShift(height_);
+    if (shift == bandShift_) return;
+    // Bands of another height: a column drawn on anywhere counts as drawn on everywhere.
+    bandShift_ = shift;
+    for (uint64_t& bands : bands_) bands = bands ? ~uint64_t(0) : 0;
 }
 
 void PlotPixels::Blacken(int x, int count) {
@@ -32,7 +56,15 @@ void PlotPixels::Blacken(int x, int count) {
             const int band = std::countr_zero(bands);
             bands &= bands - 1;
             const int last = std::min((band + 1) << bandShift_, height_);
-            for (int y = band << bandShift_; y < last; ++y) std::fill(bits_ + y * stride_ + x, bits_ + y * stride_ + stop, kBlack);
+            QRgb* row = bits_ + (band << bandShift_) * stride_ + x;
+            const int rows = last - (band << bandShift_);
+            // A whole chunk's run is copied from a black one of fixed size, which the compiler
+            // turns into a few vector stores.
+            if (stop - x == kChunk) {
+                for (int y = 0; y < rows; ++y, row += stride_) std::memcpy(row, kBlackRun.data(), sizeof kBlackRun);
+            } else {
+                for (int y = 0; y < rows; ++y, row += stride_) std::fill(row, row + (stop - x), kBlack);
+            }
         }
     }
 }

@@ -14,6 +14,9 @@ public:
 
     // A new image (its pixels undefined): blackened whole.
     void Reset(QImage& image);
+    // The image at a new height over the same pixels, whose rows start where they started: what
+    // was drawn stays remembered, and only rows it did not have before are blackened.
+    void Keep(QImage& image);
     // The image again before it is drawn on: its pixels may have moved (a copy of it was
     // shared, or a painter wrote to it).
     void Attach(QImage& image) {
@@ -41,13 +44,16 @@ public:
     void Touched(int x, int count, int top, int bottom);
 
 private:
+    static int BandShift(int height);
     void Column(int x, int top, int bottom, QRgb colour) {
         if (x < 0 || x >= width_) return;
         top = top > 0 ? top : 0;
         bottom = bottom < height_ - 1 ? bottom : height_ - 1;
         if (top > bottom) return;
         bands_[size_t(x)] |= Bands(top, bottom);
-        for (QRgb* p = bits_ + top * stride_ + x; top <= bottom; ++top, p += stride_) *p = colour;
+        const qsizetype stride = stride_;  // read once: the pixel stores might alias it
+        QRgb* p = bits_ + top * stride + x;
+        for (int n = bottom - top; n >= 0; --n, p += stride) *p = colour;
     }
     uint64_t Bands(int top, int bottom) const {
         const int first = top >> bandShift_, last = bottom >> bandShift_;

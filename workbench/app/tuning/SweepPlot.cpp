@@ -80,24 +80,25 @@ std::optional<int64_t> SweepPlot::SampleAt(int x) const {
     return columnSample_[size_t(x)];
 }
 
-void SweepPlot::Apply(const Event& event, bool layoutOnly) {
+SweepPlot::Columns SweepPlot::Apply(const Event& event, bool layoutOnly) {
     switch (event.kind) {
     case Event::ClearAll:
         if (!layoutOnly) PaintClear();
-        return;
+        return {};
     case Event::Readout:
         if (!layoutOnly) PaintReadout(event);
-        return;
+        return {};
     case Event::Tick: break;
     }
     const TickStyle& style = styles_[size_t(event.index)];
     const int points = style.step > 0 ? event.count / style.step : 0;
-    if (points < 1 || Width() < 1) return;
+    if (points < 1 || Width() < 1) return {};
     Sweep& s = sweep_;
     if (s.cursorX > Width() - 1) {
         s.cursorX = 0;
         ++s.wrapCount;
     }
+    const Columns columns{s.cursorX, std::max(0, std::min(points, Width() - s.cursorX))};
     if (layoutOnly) {
         const int64_t last = event.first + int64_t(style.step) * (points - 1);
         for (size_t t = 0; t < scales_.size(); ++t) {
@@ -110,6 +111,7 @@ void SweepPlot::Apply(const Event& event, bool layoutOnly) {
         PaintTick(event, style, points);
     }
     s.cursorX += points;
+    return columns;
 }
 
 void SweepPlot::PaintTick(const Event& event, const TickStyle& style, int points) {
@@ -154,7 +156,7 @@ void SweepPlot::PaintReadout(const Event& event) {
     // The texts run to the right of the cursor, as far as they are long.
     const int top = Height() - kReadoutRise;
     pixels_.Touched(x, 1, 0, Height() - 1);
-    pixels_.Touched(x, Width(), top, top + kReadoutLine * int(mark.texts.size() + 1));
+    pixels_.Touched(x, Width(), top, Height() - 1);  // however tall the font's lines are
     QPainter painter(&image_);
     painter.setPen(QColor::fromRgb(kCursorColour));
     painter.drawLine(x, 0, x, Height() - 1);
@@ -173,35 +175,52 @@ void SweepPlot::Resize(int width, int height) {
     height = std::max(height, 0);
     if (image_.width() != width || image_.height() != height) {
         // A window dragged larger and smaller resizes the plot many times: the pixels stay
-        // where they are as long as they fit.
+        // where they are as long as they fit, and while the rows keep their width what was
+        // drawn stays in place, to be blackened only where it was drawn.
         const size_t pixels = size_t(width) * size_t(height);
+        const bool rowsStay = width == image_.width() && buffer_.size() >= pixels &&
+                              image_.constBits() == reinterpret_cast<const uchar*>(buffer_.data());
         if (buffer_.size() < pixels) {
             image_ = QImage();
             buffer_ = std::vector<QRgb>(pixels);
         }
         image_ = QImage(reinterpret_cast<uchar*>(buffer_.data()), width, height, qsizetype(width) * qsizetype(sizeof(QRgb)),
                         QImage::Format_RGB32);
-        pixels_.Reset(image_);
+        if (rowsStay)
+            pixels_.Keep(image_);
+        else
+            pixels_.Reset(image_);
     }
     Redraw();
 }
 
 void SweepPlot::Redraw() {
     pixels_.Attach(image_);
-    pixels_.BlackenAll();
     columnSample_.assign(size_t(Width()), kNoSample);
     // Only the sweep before the last one and what came after the last clear can still show:
     // every sweep blackens every column before it draws there.
     ResetSweep();
     size_t lastClear = 0;
     std::vector<int> wrapOf(events_.size(), 0);
+    std::vector<Columns> columns(events_.size());
     for (size_t i = 0; i < events_.size(); ++i) {
-        Apply(events_[i], true);
+        columns[i] = Apply(events_[i], true);
         wrapOf[i] = sweep_.wrapCount;
         if (events_[i].kind == Event::ClearAll) lastClear = i + 1;
     }
     size_t start = lastClear;
     while (start < events_.size() && wrapOf[start] < sweep_.wrapCount - 1) ++start;
+    // The columns that the ticks drawn again paint are blackened by each tick just before it
+    // draws there, while they are in the cache; the others are blackened now.
+    std::vector<bool> painted(size_t(Width()), false);
+    for (size_t i = start; i < events_.size(); ++i)
+        std::fill_n(painted.begin() + columns[i].first, columns[i].count, true);
+    for (int x = 0; x < Width();) {
+        int end = x;
+        while (end < Width() && painted[size_t(end)] == painted[size_t(x)]) ++end;
+        if (!painted[size_t(x)]) pixels_.Blacken(x, end - x);
+        x = end;
+    }
     ResetSweep();
     for (size_t i = 0; i < events_.size(); ++i) Apply(events_[i], i < start);
 }

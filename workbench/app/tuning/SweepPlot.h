@@ -117,9 +117,15 @@ private:
         std::vector<int> lastY;
     };
 
+    // The columns a tick paints: count from first on.
+    struct Columns {
+        int first = 0;
+        int count = 0;
+    };
+
     void ResetSweep();
     // Runs one event: lays a tick out on the sweep, and paints it unless layoutOnly.
-    void Apply(const Event& event, bool layoutOnly);
+    Columns Apply(const Event& event, bool layoutOnly);
     void PaintTick(const Event& event, const TickStyle& style, int points);
     void PaintClear();
     void PaintReadout(const Event& event);

@@ -187,14 +187,17 @@ TEST_F(Sweep, TheReadoutFollowsOverrunsAndStepChanges) {
 }
 
 TEST_F(Sweep, ResizingDrawsTheSamePlotAgainFromTheRememberedTicks) {
-    plot.Resize(300, 150);
-    plot.Begin({{0, 1000}, {1000, 2000}});
-    for (int i = 0; i < 40; ++i) {
-        TickStyle style = Style(1 + i % 3, {i % 2 ? 0xFFFF0000u : 0xFFFFFF00u, 0xFF0000FF});
-        style.verticalOffset = (i / 10) * 5;
-        plot.DrawTick(next, 37, style);
-        next += 37;
-    }
+    auto draw = [](SweepPlot& p, int width, int height) {
+        p.Resize(width, height);
+        p.Begin({{0, 1000}, {1000, 2000}});
+        for (int i = 0; i < 40; ++i) {
+            TickStyle style = Style(1 + i % 3, {i % 2 ? 0xFFFF0000u : 0xFFFFFF00u, 0xFF0000FF});
+            style.verticalOffset = (i / 10) * 5;
+            p.DrawTick(37 * i, 37, style);
+        }
+        p.DrawReadout(150, {"Actl Pos: 1"}, QFont());
+    };
+    draw(plot, 300, 150);
     ASSERT_GE(plot.WrapCount(), 2);
     const QImage drawn = plot.Image().copy();
     std::vector<std::optional<int64_t>> shown;
@@ -204,6 +207,16 @@ TEST_F(Sweep, ResizingDrawsTheSamePlotAgainFromTheRememberedTicks) {
     plot.Resize(300, 150);
     EXPECT_EQ(plot.Image(), drawn);
     for (int x = 0; x < 300; ++x) EXPECT_EQ(plot.SampleAt(x), shown[size_t(x)]) << x;
+
+    // Only the height changes: the pixels stay where they are, and nothing of the plot at the
+    // old height may show at the new one.
+    plot.Resize(300, 130);
+    plot.Resize(300, 140);
+    SweepPlot fresh{data};
+    draw(fresh, 300, 140);
+    EXPECT_EQ(plot.Image(), fresh.Image());
+    plot.Resize(300, 150);
+    EXPECT_EQ(plot.Image(), drawn);
 }
 
 TEST_F(Sweep, ClearAndEraseCoverTheWholePlotWhateverItsHeight) {
