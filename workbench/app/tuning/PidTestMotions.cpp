@@ -182,7 +182,12 @@ bool PidTestMotions::ReadSCurvePage(const TestLimits& lim, Working& t) {
         !Read(Ed_Jerk, t.Jerk))
         return false;
     t.HalfCycle = cycle / 2;
-    return NonZero({t.Vel, t.MAcc, t.Jerk, t.HalfCycle});
+    if (!NonZero({t.Vel, t.MAcc, t.Jerk, t.HalfCycle})) return false;
+    // A negative jerk or maximum acceleration is refused at once, before the warning asks
+    // whether the axis may drift with it.
+    if (t.Jerk < 0) return RefuseSCurve(false);
+    if (t.MAcc < 0) return RefuseSCurve(true);
+    return true;
 }
 
 bool PidTestMotions::NonZero(std::initializer_list<double> values) {
@@ -222,15 +227,16 @@ bool PidTestMotions::VelocityFitsLimit(double velocity, double limit) {
 bool PidTestMotions::SCurveFitsCard(double jerk, double maxAcceleration) {
     // Also a jerk or an acceleration that is no positive number: the card would refuse them or
     // the profile would never end.
-    if (!(jerk > 0 && jerk < kJerkBound)) {
-        dialogs_.Show(MessageIcon::None, tr("After unit converiton, Jerk can not be more than 0.5pulse/servo cycle/servo cycle"));
-        return false;
-    }
-    if (!(maxAcceleration > 0 && maxAcceleration <= kMaxAccelerationBound)) {
-        dialogs_.Show(MessageIcon::None, tr("After unit converiton, MAcc can not be more than 0.5pulse/servo cycle"));
-        return false;
-    }
+    if (!(jerk > 0 && jerk < kJerkBound)) return RefuseSCurve(false);
+    if (!(maxAcceleration > 0 && maxAcceleration <= kMaxAccelerationBound)) return RefuseSCurve(true);
     return true;
+}
+
+bool PidTestMotions::RefuseSCurve(bool maxAcceleration) {
+    dialogs_.Show(MessageIcon::None,
+                  maxAcceleration ? tr("After unit converiton, MAcc can not be more than 0.5pulse/servo cycle")
+                                  : tr("After unit converiton, Jerk can not be more than 0.5pulse/servo cycle/servo cycle"));
+    return false;
 }
 
 bool PidTestMotions::Sent(int16_t result, const char* name, std::initializer_list<double> args) {

@@ -103,6 +103,8 @@ private:
     // travel check, and the travel the plot keeps.
     bool ReversingTravelFits(Working& values, double acceleration, bool sCurve, double travelLimit);
     bool SCurveFitsCard(double jerk, double maxAcceleration);
+    // The message of a jerk, or of a maximum acceleration, that the S-curve cannot take: false.
+    bool RefuseSCurve(bool maxAcceleration);
     // A command's result: false, after its error box, when the card refused it.
     bool Sent(int16_t result, const char* name, std::initializer_list<double> args = {});
     // What every start sends before its own commands: the axis off and on again with its limits.
