@@ -133,7 +133,8 @@ void SweepPlot::PaintTick(const Event& event, const TickStyle& style, int points
         if (!number) continue;
         const QRgb colour = t < style.colours.size() ? style.colours[t] : kReadoutTextColour;
         int from = s.lastY[t];
-        for (int j = 0; j < points && x0 + j <= Width(); ++j) {
+        const int drawn = std::min(points, Width() + 1 - x0);  // up to the column past the edge
+        for (int j = 0; j < drawn; ++j) {
             pixels_.Step(x0 + j, from, rows_[size_t(j)], colour);
             from = rows_[size_t(j)];
         }
