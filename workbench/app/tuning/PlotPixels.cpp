@@ -19,17 +19,19 @@ constexpr std::array<QRgb, kChunk> kBlackRun = [] {
 
 } // namespace
 
-int PlotPixels::BandShift(int height) {
-    int shift = 0;
-    while ((kBands << shift) < height) ++shift;
-    return shift;
+int PlotPixels::BandRows(int height) { return std::max(1, (height + kBands - 1) / kBands); }
+
+void PlotPixels::SetBands(int height) {
+    bandRows_ = BandRows(height);
+    rowBand_.resize(size_t(std::max(height, 0)));
+    for (int y = 0; y < height; ++y) rowBand_[size_t(y)] = uint8_t(y / bandRows_);
 }
 
 void PlotPixels::Reset(QImage& image) {
     Attach(image);
     width_ = image.width();
     height_ = image.height();
-    bandShift_ = BandShift(height_);
+    SetBands(height_);
     bands_.assign(size_t(width_), 0);
     image.fill(kBlack);
 }
@@ -39,10 +41,10 @@ void PlotPixels::Keep(QImage& image) {
     const int oldHeight = height_;
     height_ = image.height();
     for (int y = oldHeight; y < height_; ++y) std::fill(bits_ + y * stride_, bits_ + y * stride_ + width_, kBlack);
-    const int shift = BandShift(height_);
-    if (shift == bandShift_) return;
+    const int rows = bandRows_;
+    SetBands(height_);
+    if (bandRows_ == rows) return;
     // Bands of another height: a column drawn on anywhere counts as drawn on everywhere.
-    bandShift_ = shift;
     for (uint64_t& bands : bands_) bands = bands ? ~uint64_t(0) : 0;
 }
 
@@ -55,9 +57,9 @@ void PlotPixels::Blacken(int x, int count) {
         while (bands) {
             const int band = std::countr_zero(bands);
             bands &= bands - 1;
-            const int last = std::min((band + 1) << bandShift_, height_);
-            QRgb* row = bits_ + (band << bandShift_) * stride_ + x;
-            const int rows = last - (band << bandShift_);
+            const int first = band * bandRows_;
+            const int rows = std::min(first + bandRows_, height_) - first;
+            QRgb* row = bits_ + first * stride_ + x;
             // A whole chunk's run is copied from a black one of fixed size, which the compiler
             // turns into a few vector stores.
             if (stop - x == kChunk) {

@@ -44,7 +44,9 @@ public:
     void Touched(int x, int count, int top, int bottom);
 
 private:
-    static int BandShift(int height);
+    // The rows of a band: the 64 bands cover the height.
+    static int BandRows(int height);
+    void SetBands(int height);
     void Column(int x, int top, int bottom, QRgb colour) {
         if (x < 0 || x >= width_) return;
         top = top > 0 ? top : 0;
@@ -56,13 +58,14 @@ private:
         for (int n = bottom - top; n >= 0; --n, p += stride) *p = colour;
     }
     uint64_t Bands(int top, int bottom) const {
-        const int first = top >> bandShift_, last = bottom >> bandShift_;
+        const int first = rowBand_[size_t(top)], last = rowBand_[size_t(bottom)];
         return (last >= 63 ? ~uint64_t(0) : (uint64_t(2) << last) - 1) & ~((uint64_t(1) << first) - 1);
     }
 
     QRgb* bits_ = nullptr;
     qsizetype stride_ = 0;  // pixels
     int width_ = 0, height_ = 0;
-    int bandShift_ = 0;  // a band is 2^bandShift_ rows
+    int bandRows_ = 1;
+    std::vector<uint8_t> rowBand_;  // by row: its band
     std::vector<uint64_t> bands_;  // by column: bit b, rows of band b were drawn on
 };
