@@ -2,7 +2,8 @@
 // 8 traces of 4,096 points, one column each, on a plot 4,096 pixels wide and 600 high (one
 // row less every other round, so that each round is a resize), beside its floor: the same
 // 8 x 4,096 points drawn as bare QPainter polylines into an image of the same size, blackened
-// first as the resized plot is. Goal: the redraw under 2 ms.
+// first as the resized plot is. Goal: the redraw under 2 ms. A resize that changes the width
+// is printed after it, for information.
 //
 //   bench_plot [--rounds=N]
 #include "paired.h"
@@ -83,6 +84,15 @@ int main(int argc, char** argv) {
             plot.Resize(kWidth, height);
         }
     };
+    // A resize that changes the width too: every row starts elsewhere, so the whole image is
+    // blackened before the traces are drawn again.
+    int width = kWidth;
+    auto wider = [&](std::size_t n) {
+        for (std::size_t k = 0; k < n; ++k) {
+            width = width == kWidth ? kWidth - 1 : kWidth;
+            plot.Resize(width, kHeight);
+        }
+    };
 
     std::printf("bench_plot: %d traces of %d points on %d x %d pixels, %d paired rounds\n", kTraces, kPoints, kWidth,
                 kHeight, options.rounds);
@@ -90,5 +100,8 @@ int main(int argc, char** argv) {
     bench::Heading("the sweeping plot drawn again from its samples, beside bare polylines of the same points");
     bench::PairedRows("QPainter polylines", "SweepPlot redraw", times, 1e3, "ms/redraw");
     bench::Goal("the redraw under 2 ms", times.Subject().median < 2e-3);
+    const bench::Paired widthTimes = bench::RunPaired(options.rounds, 0.2, polylines, wider);
+    bench::Heading("the same after a resize of the width, which blackens the whole image first (no goal)");
+    bench::PairedRows("QPainter polylines", "SweepPlot redraw", widthTimes, 1e3, "ms/redraw");
     return 0;
 }
