@@ -14,15 +14,6 @@ bool operator==(const CBlockRecord& a, const CBlockRecord& b) {
 namespace {
 
 template <typename U>
-void storeLittle(unsigned char* out, U v) {
-    if constexpr (std::endian::native == std::endian::little) {
-        std::memcpy(out, &v, sizeof v);
-    } else {
-        for (std::size_t i = 0; i < sizeof v; ++i) out[i] = static_cast<unsigned char>(v >> (8 * i));
-    }
-}
-
-template <typename U>
 U loadLittle(const unsigned char* in) {
     U v = 0;
     if constexpr (std::endian::native == std::endian::little) {
@@ -35,19 +26,9 @@ U loadLittle(const unsigned char* in) {
 
 using detail::kCodeOffset;
 using detail::kLineOffset;
-using detail::kPadOffset;
 using detail::kValueOffset;
 
 }  // namespace
-
-void detail::encodeRecordByteWise(const CBlockRecord& record, unsigned char* out) {
-    storeLittle<uint64_t>(out, 0);
-    storeLittle(out + kLineOffset, static_cast<uint32_t>(record.line));
-    storeLittle(out + kCodeOffset, static_cast<uint16_t>(record.code));
-    storeLittle<uint16_t>(out + kPadOffset, 0);
-    for (std::size_t i = 0; i < record.value.size(); ++i)
-        storeLittle(out + kValueOffset + 8 * i, std::bit_cast<uint64_t>(record.value[i]));
-}
 
 RecordBytes encodeRecord(const CBlockRecord& record) {
     RecordBytes bytes;

@@ -14,18 +14,18 @@ namespace pathxlat {
 namespace {
 
 // What a character does when it is met outside a word. Real words come first: their action is
-// where the value goes, so that most words need no dispatch at all.
+// where the value goes, so that most words need no dispatch at all; from F on they do more.
 enum Action : uint8_t {
     kRealX,
     kRealY,
     kRealZ,
+    kRealQ,
+    kRealS,
+    kRealF,
+    kRealR,
     kRealI,
     kRealJ,
     kRealK,
-    kRealQ,
-    kRealR,
-    kRealS,
-    kRealF,
     kRealWords,  // actions below are not plain real words
     kPass = kRealWords,
     kPercent,
@@ -64,23 +64,12 @@ constexpr std::array<uint8_t, 256> kActions = [] {
     return a;
 }();
 
-// The arc form a real word sets (values of Translator::ArcForm): R the radius, I, J and K the
-// centre; 0 leaves it.
-constexpr std::array<uint8_t, kRealWords> kArcFormOf = [] {
-    std::array<uint8_t, kRealWords> forms{};
-    forms[kRealR] = 1;
-    forms[kRealI] = forms[kRealJ] = forms[kRealK] = 2;
-    return forms;
-}();
-
 constexpr double kDrillClearance = 1.0;
 
-std::size_t realWord(const char* p, std::size_t i, std::size_t n, double& value) {
-    return detail::readWord<false>(p, i + 1, n, value);
-}
-
-[[gnu::always_inline]] inline std::size_t intWord(const char* p, std::size_t i, std::size_t n, uint8_t& value) {
-    return detail::readWord<true>(p, i + 1, n, value);
+// The word of the letter at i.
+template <bool Integer, typename T>
+[[gnu::always_inline]] inline std::size_t readWord(const char* p, std::size_t i, std::size_t n, T& value) {
+    return detail::readWord<Integer>(p, i + 1, n, value);
 }
 
 uint8_t axisMask(const char* p, std::size_t n) {
@@ -164,12 +153,14 @@ void Translator::examine(const char* p, std::size_t n) {
     while (i < n) {
         const uint8_t action = kActions[static_cast<unsigned char>(p[i])];
         if (action < kRealWords) {
-            i = detail::readWord<false>(p, i + 1, n, real_[realTarget_[action]]);
-            const auto form = static_cast<ArcForm>(kArcFormOf[action]);
-            arcForm_ = form != ArcForm::kNone ? form : arcForm_;
-            if (action == kRealF) {
-                command_.value[0] = real_[kF];
-                if (!emitCommand(code::kFeedRate)) return;
+            i = readWord<false>(p, i, n, real_[realTarget_[action]]);
+            if (action >= kRealF) {
+                if (action == kRealF) {
+                    command_.value[0] = real_[kF];
+                    if (!emitCommand(code::kFeedRate)) return;
+                } else {
+                    arcForm_ = action == kRealR ? ArcForm::kRadius : ArcForm::kCentre;
+                }
             }
             i += p[i] == ' ';  // the usual gap before the next word, without a round of the loop
             continue;
@@ -181,8 +172,13 @@ void Translator::examine(const char* p, std::size_t n) {
             continue;
         }
         if (action == kG) {
-            i = gWord(p, i, n);
-            if (!motionAllowed_ || stopped_) return;
+            i = readWord<true>(p, i, n, gm_);
+            if (gm_ <= 3) {
+                motionMode_ = gm_;
+            } else {
+                i = gWord(p, i, n);
+                if (!motionAllowed_ || stopped_) return;
+            }
             i += p[i] == ' ';
             continue;
         }
@@ -210,14 +206,14 @@ void Translator::examine(const char* p, std::size_t n) {
                 ++i;
                 break;
             case kDH:
-                i = intWord(p, i, n, dh_);
+                i = readWord<true>(p, i, n, dh_);
                 break;
             case kM:
                 i = mWord(p, i, n);
                 if (stopped_) return;
                 break;
             case kT:
-                i = intWord(p, i, n, t_);
+                i = readWord<true>(p, i, n, t_);
                 break;
             default:
                 ++i;
@@ -227,21 +223,14 @@ void Translator::examine(const char* p, std::size_t n) {
 }
 
 std::size_t Translator::gWord(const char* p, std::size_t i, std::size_t n) {
-    i = intWord(p, i, n, gm_);
     const int g = gm_;
     switch (g) {
-        case 0:
-        case 1:
-        case 2:
-        case 3:
-            motionMode_ = static_cast<uint8_t>(g);
-            break;
         case 4: {
             // Dwell: its time is the next X or P word; such an X is no coordinate.
             std::size_t j = i;
             while (j < n && p[j] != 'X' && p[j] != 'P') ++j;
             if (j == n) return n;  // nothing to dwell on: the rest of the line is ignored
-            i = realWord(p, j, n, dwell_);
+            i = readWord<false>(p, j, n, dwell_);
             command_.value[0] = dwell_;
             emitCommand(code::kDwell);
             break;
@@ -306,7 +295,7 @@ std::size_t Translator::gWord(const char* p, std::size_t i, std::size_t n) {
 }
 
 std::size_t Translator::mWord(const char* p, std::size_t i, std::size_t n) {
-    i = intWord(p, i, n, gm_);
+    i = readWord<true>(p, i, n, gm_);
     switch (gm_) {
         case 0:
         case 1:
@@ -417,7 +406,77 @@ bool Translator::emitCommand(int16_t recordCode) {
     return put(command_);
 }
 
-void Translator::drill() {
+namespace {
+
+// A cycle's steps to any sink, record by record.
+struct SinkSteps {
+    Translator& translator;
+    bool (Translator::*emit)(int16_t, double);
+    bool operator()(int16_t recordCode, double toZ) { return (translator.*emit)(recordCode, toZ); }
+};
+
+}  // namespace
+
+// A cycle's steps made in place in a record file's buffer: a cycle can make thousands of
+// records, all alike but for their code and Z. The command record then holds the last step,
+// as if the steps had passed through it.
+class Translator::FileSteps {
+public:
+    FileSteps(RecordFileWriter& file, CBlockRecord& command, int32_t line, double x, double y)
+        : file_(file), command_(command), line_(line), x_(x), y_(y),
+          rest_{command.value[3], command.value[4], command.value[5]} {
+        const RecordFileWriter::Space space = file_.space();
+        next_ = space.next;
+        end_ = space.end;
+    }
+    FileSteps(const FileSteps&) = delete;
+    FileSteps& operator=(const FileSteps&) = delete;
+    ~FileSteps() {
+        if (next_ != nullptr) file_.commit(next_);
+        if (made_) {
+            command_.line = line_;
+            command_.code = lastCode_;
+            command_.value[0] = x_;
+            command_.value[1] = y_;
+            command_.value[2] = lastZ_;
+        }
+    }
+
+    [[gnu::always_inline]] bool operator()(int16_t recordCode, double toZ) {
+        if (next_ == end_) [[unlikely]] {
+            const RecordFileWriter::Space space = file_.refill(next_);
+            next_ = space.next;
+            end_ = space.end;
+            if (next_ == end_) return false;
+        }
+        detail::storeRecordHead(next_, line_, recordCode);
+        detail::storeRecordValue(next_, 0, x_);
+        detail::storeRecordValue(next_, 1, y_);
+        detail::storeRecordValue(next_, 2, toZ);
+        for (std::size_t i = 3; i < 6; ++i) detail::storeRecordValue(next_, i, rest_[i - 3]);
+        next_ += kRecordSize;
+        made_ = true;
+        lastCode_ = recordCode;
+        lastZ_ = toZ;
+        return true;
+    }
+
+private:
+    RecordFileWriter& file_;
+    CBlockRecord& command_;
+    const int32_t line_;
+    const double x_, y_;
+    const double rest_[3];  // the values the steps leave as they are
+    unsigned char* next_;
+    unsigned char* end_;
+    bool made_ = false;
+    int16_t lastCode_ = 0;
+    double lastZ_ = 0.0;
+};
+
+// Returns false when a step was refused.
+template <typename Steps>
+[[gnu::always_inline]] inline bool Translator::drillSteps(Steps& step) {
     const double r = real_[kR];
     const double q = real_[kQ];
     const double bottom = real_[kHoleBottom];
@@ -435,21 +494,32 @@ void Translator::drill() {
         }
     }
 
-    if ((real_[kX] != prevX_ || real_[kY] != prevY_) && !emitStep(code::kRapid, prevZ_)) return;
-    if (prevZ_ != r && !emitStep(code::kRapid, r)) return;
+    if ((real_[kX] != prevX_ || real_[kY] != prevY_) && !step(code::kRapid, prevZ_)) return false;
+    if (prevZ_ != r && !step(code::kRapid, r)) return false;
     if (pecking) {
         double z = r - q;
         for (int pass = 0; pass < pecks; ++pass, z -= q) {
-            if (g83 && !emitStep(code::kRapid, z + q + kDrillClearance)) return;
-            if (!emitStep(code::kFeed, z)) return;
-            if (!emitStep(code::kRapid, g83 ? r : z + kDrillClearance)) return;
+            if (g83 && !step(code::kRapid, z + q + kDrillClearance)) return false;
+            if (!step(code::kFeed, z)) return false;
+            if (!step(code::kRapid, g83 ? r : z + kDrillClearance)) return false;
         }
-        if (g83 && !emitStep(code::kRapid, z + q + kDrillClearance)) return;
+        if (g83 && !step(code::kRapid, z + q + kDrillClearance)) return false;
     }
-    if (!emitStep(code::kFeed, bottom)) return;
+    if (!step(code::kFeed, bottom)) return false;
     const double returnLevel = returnMode_ == 99 ? r : prevZ_;
-    if (!emitStep(code::kRapid, returnLevel)) return;
+    if (!step(code::kRapid, returnLevel)) return false;
     real_[kZ] = returnLevel;
+    return true;
+}
+
+void Translator::drill() {
+    if (file_) {
+        FileSteps steps(*file_, command_, line_, real_[kX], real_[kY]);
+        if (!drillSteps(steps)) stopped_ = true;
+    } else {
+        SinkSteps steps{*this, &Translator::emitStep};
+        drillSteps(steps);
+    }
 }
 
 }  // namespace pathxlat

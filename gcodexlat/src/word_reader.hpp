@@ -100,6 +100,28 @@ inline unsigned char byteAt(uint64_t w, unsigned k) { return static_cast<unsigne
 
 inline constexpr uint64_t kPowers[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
 
+// The shortcuts work on characters in digit space, where a digit is its value and every
+// other character is above 9.
+inline uint64_t digitSpace(uint64_t w) { return w ^ (0x30 * kOnes); }
+
+// Bit 7 of every byte of x (in digit space) that is no digit. Exact up to the first byte above
+// 0x89, the only kind that carries into the next byte (and no ASCII character is one).
+inline uint64_t notDigits(uint64_t x) { return ((x + 0x76 * kOnes) | x) & (0x80 * kOnes); }
+
+// The value of the digits (in digit space) that fill the high bytes of x, the rest zero: the
+// lowest byte holds the most significant digit.
+inline uint64_t highDigitsValue(uint64_t x) {
+    x = x * 10 + (x >> 8);
+    return (((x & 0x000000FF000000FF) * (100 + (1000000ULL << 32))) +
+            (((x >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32)))) >> 32;
+}
+
+inline constexpr std::array<bool, 256> kEndsWordInDigitSpace = [] {
+    std::array<bool, 256> ends{};
+    for (unsigned c = 0; c < 256; ++c) ends[c ^ 0x30] = kEndsWord[c];
+    return ends;
+}();
+
 // The usual word, [-]digits[.digits] of at most seven characters after the sign, from one
 // load: the point is taken out of the eight characters, so that one conversion reads the
 // digits on both sides of it. Returns the index of the character that ended the word, or
@@ -108,27 +130,31 @@ inline constexpr uint64_t kPowers[] = {1, 10, 100, 1000, 10000, 100000, 1000000,
     const char* q = p + i;
     const bool negative = *q == '-';
     q += negative;
-    const uint64_t w = load8(q);
-    uint64_t notDigit = nonDigits(w);
+    const uint64_t x = digitSpace(load8(q));
+    const uint64_t notDigit = notDigits(x);
     if (notDigit == 0) return kNoShortcut;
-    const unsigned whole = static_cast<unsigned>(std::countr_zero(notDigit)) / 8;
-    unsigned end = whole;
-    uint64_t packed = w;
-    if (byteAt(w, whole) == '.') {
-        // A point carries nothing into the next byte, so notDigit is exact up to the next
-        // non-digit after it too.
-        const uint64_t before = (uint64_t{1} << (8 * whole)) - 1;
-        notDigit &= ~(before << 8 | 0xFF);
-        if (notDigit == 0) return kNoShortcut;  // the word may go on past the eight characters
-        end = static_cast<unsigned>(std::countr_zero(notDigit)) / 8;
-        packed = (w & before) | ((w >> 8) & ~before);
+    // Bit offsets: of the first character that is no digit, of the one that ends the word.
+    const unsigned first = static_cast<unsigned>(std::countr_zero(notDigit)) - 7;
+    unsigned end = first;
+    unsigned digitBits = first;
+    unsigned fraction = 0;
+    uint64_t digits = x;
+    if (((x >> first) & 0xFF) == ('.' ^ '0')) {
+        // A point carries nothing into the next byte: notDigit is exact up to the next
+        // character that is no digit.
+        const uint64_t after = notDigit & (notDigit - 1);
+        if (after == 0) return kNoShortcut;  // the word may go on past the eight characters
+        end = static_cast<unsigned>(std::countr_zero(after)) - 7;
+        const uint64_t before = (uint64_t{1} << first) - 1;
+        digits = (x & before) | ((x >> 8) & ~before);
+        digitBits = end - 8;
+        fraction = (end - first) / 8 - 1;
     }
-    const unsigned digits = end - (end != whole);
-    if (digits == 0 || !kEndsWord[byteAt(w, end)]) return kNoShortcut;
+    if (digitBits == 0 || !kEndsWordInDigitSpace[(x >> end) & 0xFF]) return kNoShortcut;
     // At most seven digits: the division of two exact values rounds as a full conversion does.
-    const double v = static_cast<double>(digitsValue(packed, digits)) / kPowersOf10[digits - whole];
+    const double v = static_cast<double>(highDigitsValue(digits << (64 - digitBits))) / kPowersOf10[fraction];
     value = std::bit_cast<double>(std::bit_cast<uint64_t>(v) ^ (uint64_t{negative} << 63));
-    return static_cast<std::size_t>(q - p) + end;
+    return static_cast<std::size_t>(q - p) + end / 8;
 }
 
 // [-]digits[.digits], at most 7 digits on either side. Returns the index of the character
@@ -162,12 +188,13 @@ inline std::size_t readReal(const char* p, std::size_t i, double& value) {
 
 // 1 to 7 digits.
 template <typename T>
-std::size_t readInteger(const char* p, std::size_t i, T& value) {
-    const uint64_t w = load8(p + i);
-    const unsigned digits = leadingDigits(w);
-    if (digits == 0 || digits == 8 || !kEndsWord[byteAt(w, digits)]) return kNoShortcut;
-    value = static_cast<T>(digitsValue(w, digits) & 0xFF);
-    return i + digits;
+[[gnu::always_inline]] inline std::size_t readInteger(const char* p, std::size_t i, T& value) {
+    const uint64_t x = digitSpace(load8(p + i));
+    const uint64_t notDigit = notDigits(x);
+    const unsigned end = static_cast<unsigned>(std::countr_zero(notDigit)) - 7;  // a bit offset
+    if (notDigit == 0 || end == 0 || !kEndsWordInDigitSpace[(x >> end) & 0xFF]) return kNoShortcut;
+    value = static_cast<T>(highDigitsValue(x << (64 - end)) & 0xFF);
+    return i + end / 8;
 }
 
 // The number of digits from q on.
@@ -236,7 +263,9 @@ template <bool Integer, typename T>
 // the line end).
 template <bool Integer, typename T>
 [[gnu::always_inline]] inline std::size_t readWord(const char* p, std::size_t i, std::size_t n, T& value) {
-    while (i < n && p[i] == ' ') ++i;
+    if (p[i] == ' ') [[unlikely]] {
+        while (i < n && p[i] == ' ') ++i;
+    }
     if constexpr (Integer) {
         const std::size_t shortcut = swar::readInteger(p, i, value);
         return shortcut != swar::kNoShortcut ? shortcut : readWordSlowly<true>(p, i, n, value);

@@ -23,9 +23,6 @@ TEST(BlockRecord, FileFormIsLittleEndianWithZeroReservedBytes) {
         0, 0, 0, 0, 0, 0, 0x08, 0x40,                       // 3.0
     };
     EXPECT_EQ(encodeRecord(kSample), expected);
-    RecordBytes byteWise;  // the form a big-endian host writes
-    detail::encodeRecordByteWise(kSample, byteWise.data());
-    EXPECT_EQ(byteWise, expected);
 }
 
 TEST(BlockRecord, ReadsBackWhatWasWrittenBitForBit) {

@@ -58,32 +58,32 @@ using RecordBytes = std::array<unsigned char, kRecordSize>;
 namespace detail {
 inline constexpr std::size_t kLineOffset = 8;
 inline constexpr std::size_t kCodeOffset = 12;
-inline constexpr std::size_t kPadOffset = 14;
 inline constexpr std::size_t kValueOffset = 16;
-void encodeRecordByteWise(const CBlockRecord& record, unsigned char* out);
+
+// The file form of a record, field by field: a run of records made in place (a drilling
+// cycle's steps) costs a store per field.
+inline void storeRecordHead(unsigned char* out, int32_t line, int16_t code) {
+    const uint64_t reserved = 0;
+    uint64_t lineAndCode = uint64_t{static_cast<uint32_t>(line)} | uint64_t{static_cast<uint16_t>(code)} << 32;
+    if constexpr (std::endian::native == std::endian::big) lineAndCode = __builtin_bswap64(lineAndCode);
+    std::memcpy(out, &reserved, 8);
+    std::memcpy(out + kLineOffset, &lineAndCode, 8);  // the zero pad with them
+}
+inline void storeRecordValue(unsigned char* out, std::size_t index, double value) {
+    static_assert(sizeof(double) == 8 && std::numeric_limits<double>::is_iec559);
+    auto bits = std::bit_cast<uint64_t>(value);
+    if constexpr (std::endian::native == std::endian::big) bits = __builtin_bswap64(bits);
+    std::memcpy(out + kValueOffset + 8 * index, &bits, 8);
+}
 }  // namespace detail
 
-// Writes kRecordSize bytes. Every record of a file passes here, so on a little-endian host it
-// is three stores.
+// Writes kRecordSize bytes. Every record of a file passes here or through the stores above.
 inline void encodeRecord(const CBlockRecord& record, unsigned char* out) {
-    if constexpr (std::endian::native == std::endian::little) {
-        static_assert(sizeof(double) == 8 && std::numeric_limits<double>::is_iec559);
-        const uint64_t reserved = 0;
-        const uint64_t lineAndCode =
-            uint64_t{static_cast<uint32_t>(record.line)} | uint64_t{static_cast<uint16_t>(record.code)} << 32;
-        std::memcpy(out, &reserved, 8);
-        std::memcpy(out + detail::kLineOffset, &lineAndCode, 8);  // the zero pad with them
-        // Value by value: the record was mostly just written field by field, and a wider load
-        // over two such stores would wait for them to reach the cache.
+    detail::storeRecordHead(out, record.line, record.code);
+    // Value by value: the record was mostly just written field by field, and a wider load over
+    // two such stores would wait for them to reach the cache.
 #pragma GCC unroll 6
-        for (std::size_t i = 0; i < record.value.size(); ++i) {
-            uint64_t value;
-            std::memcpy(&value, &record.value[i], 8);
-            std::memcpy(out + detail::kValueOffset + 8 * i, &value, 8);
-        }
-    } else {
-        detail::encodeRecordByteWise(record, out);
-    }
+    for (std::size_t i = 0; i < record.value.size(); ++i) detail::storeRecordValue(out, i, record.value[i]);
 }
 RecordBytes encodeRecord(const CBlockRecord& record);
 CBlockRecord decodeRecord(const unsigned char* in);  // reads kRecordSize bytes

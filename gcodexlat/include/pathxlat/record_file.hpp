@@ -30,6 +30,20 @@ public:
         used_ += kRecordSize;
         return true;
     }
+    // Records made in place, for a run of many: the free part of the buffer (whole records) is
+    // filled from `next` on, and handed back with commit() or, when it is full, refill(), which
+    // writes the buffer out and gives the new free part (an empty one once writing is over).
+    struct Space {
+        unsigned char* next;
+        unsigned char* end;
+    };
+    Space space() const { return {buffer_.get() + used_, buffer_.get() + capacity_}; }
+    void commit(const unsigned char* next) { used_ = static_cast<std::size_t>(next - buffer_.get()); }
+    Space refill(const unsigned char* next) {
+        commit(next);
+        if (!makeRoom()) return {nullptr, nullptr};
+        return space();
+    }
     // Writes what is buffered and closes; false when any write or the close failed.
     bool close();
     bool failed() const { return failed_; }

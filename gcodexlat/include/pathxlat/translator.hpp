@@ -95,18 +95,23 @@ private:
     friend Result detail::runLines(detail::LineReader&, RecordSink&, const Options&);
     enum class ArcForm : uint8_t { kNone, kRadius, kCentre };
     // Real words by index; a Z word goes to the hole bottom while a drilling cycle is on.
-    enum Real : uint8_t { kX, kY, kZ, kI, kJ, kK, kQ, kR, kS, kF, kHoleBottom, kRealCount };
+    // The words that only set a value first, then F and the arc's words.
+    enum Real : uint8_t { kX, kY, kZ, kQ, kS, kF, kR, kI, kJ, kK, kHoleBottom, kRealCount };
 
     // The sink of the lines that follow; a record file is written to without a virtual call.
     void bind(RecordSink* sink);
     // padded: kLinePadding readable characters follow the text, the first ending a word.
     bool translateWholeLine(std::string_view text, bool padded);
     void examine(const char* p, std::size_t n);
+    // The G word's meaning, for the numbers other than 0 to 3.
     std::size_t gWord(const char* p, std::size_t i, std::size_t n);
     std::size_t mWord(const char* p, std::size_t i, std::size_t n);
     void finishLine();
     void writeMotion();
     void drill();
+    class FileSteps;
+    template <typename Steps>
+    bool drillSteps(Steps& step);
     bool put(const CBlockRecord& record);
     bool emitCommand(int16_t recordCode);
     bool emitStep(int16_t recordCode, double toZ);
@@ -114,7 +119,7 @@ private:
     Options options_;
     int32_t line_ = 0;
     std::array<double, kRealCount> real_{};  // I, J, K hold the current line's words
-    std::array<uint8_t, kHoleBottom> realTarget_{kX, kY, kZ, kI, kJ, kK, kQ, kR, kS, kF};
+    std::array<uint8_t, kHoleBottom> realTarget_{kX, kY, kZ, kQ, kS, kF, kR, kI, kJ, kK};
     std::vector<char> lineText_;  // the line being examined, padded
     double prevX_ = 0.0, prevY_ = 0.0, prevZ_ = 0.0;
     double dwell_ = 0.0;
