@@ -1,6 +1,7 @@
 #include "line_reader.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <istream>
@@ -16,18 +17,21 @@ namespace pathxlat::detail {
 
 namespace {
 
-// The first line feed in [from, to), or nullptr. Lines are short, so a library call per line
-// costs more than the search itself.
-const char* findLineFeed(const char* from, const char* to) {
+// Bit k: character k of the 64 from p is a line feed.
+uint64_t lineFeeds64(const char* p) {
 #if defined(__SSE2__)
     const __m128i feed = _mm_set1_epi8('\n');
-    for (; to - from >= 16; from += 16) {
-        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
-        if (const int hits = _mm_movemask_epi8(_mm_cmpeq_epi8(block, feed)); hits != 0)
-            return from + __builtin_ctz(static_cast<unsigned>(hits));
+    uint64_t feeds = 0;
+    for (unsigned k = 0; k < 4; ++k) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+        feeds |= uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, feed)))} << (16 * k);
     }
+    return feeds;
+#else
+    uint64_t feeds = 0;
+    for (unsigned k = 0; k < 64; ++k) feeds |= uint64_t{p[k] == '\n'} << k;
+    return feeds;
 #endif
-    return static_cast<const char*>(std::memchr(from, '\n', static_cast<std::size_t>(to - from)));
 }
 
 }  // namespace
@@ -73,12 +77,25 @@ LineReader::LineReader(ByteSource& source, std::size_t firstRead, std::size_t la
 
 LineReader::LineReader(std::string_view text) : data_(text.data()), end_(text.size()), atEnd_(true) {}
 
+void LineReader::classify(std::size_t from) {
+    block_ = from;
+    span_ = std::min<std::size_t>(64, end_ - from);
+    if (span_ == 64 || source_ != nullptr) {
+        // Lines read from a source have the padding after them.
+        feeds_ = lineFeeds64(data_ + from);
+        if (span_ < 64) feeds_ &= (uint64_t{1} << span_) - 1;
+    } else {
+        feeds_ = 0;
+        for (std::size_t k = 0; k < span_; ++k) feeds_ |= uint64_t{data_[from + k] == '\n'} << k;
+    }
+}
+
 void LineReader::resize(std::size_t capacity) {
     auto larger = std::make_unique_for_overwrite<char[]>(capacity + kLinePadding);
     if (end_ > begin_) std::memcpy(larger.get(), storage_.get() + begin_, end_ - begin_);
     end_ -= begin_;
-    scan_ -= begin_;
     begin_ = 0;
+    forgetFeeds();
     storage_ = std::move(larger);
     capacity_ = capacity;
     data_ = storage_.get();
@@ -87,26 +104,28 @@ void LineReader::resize(std::size_t capacity) {
 
 LineReader::Status LineReader::next(std::string_view& line) {
     for (;;) {
-        if (skipping_ && scan_ < end_) {
-            const char* lf = findLineFeed(data_ + scan_, data_ + end_);
-            begin_ = scan_ = lf ? static_cast<std::size_t>(lf - data_) + 1 : end_;
-            skipping_ = lf == nullptr;
+        if (feeds_ != 0) {
+            const std::size_t at = block_ + static_cast<std::size_t>(std::countr_zero(feeds_));
+            feeds_ &= feeds_ - 1;
+            if (skipping_) {  // the end of an over-long line
+                begin_ = at + 1;
+                skipping_ = false;
+                continue;
+            }
+            std::size_t stop = at;
+            if (stop > begin_ && data_[stop - 1] == '\r') {
+                --stop;
+                if (source_) storage_[stop] = '\n';  // what follows the line must end a word
+            }
+            line = std::string_view(data_ + begin_, stop - begin_);
+            begin_ = at + 1;
+            return Status::kLine;
+        }
+        if (block_ + span_ < end_) {
+            classify(block_ + span_);
             continue;
         }
-        if (scan_ < end_) {
-            if (const char* lf = findLineFeed(data_ + scan_, data_ + end_)) {
-                const auto at = static_cast<std::size_t>(lf - data_);
-                std::size_t stop = at;
-                if (stop > begin_ && data_[stop - 1] == '\r') {
-                    --stop;
-                    if (source_) storage_[stop] = '\n';  // what follows the line must end a word
-                }
-                line = std::string_view(data_ + begin_, stop - begin_);
-                begin_ = scan_ = at + 1;
-                return Status::kLine;
-            }
-            scan_ = end_;
-        }
+        if (skipping_) begin_ = end_;  // all of it belongs to the over-long line
         if (atEnd_) {
             if (begin_ == end_ || skipping_) return Status::kEnd;
             if (source_) storage_[end_] = ' ';  // the padding is there: see the constructor
@@ -118,7 +137,8 @@ LineReader::Status LineReader::next(std::string_view& line) {
             // An over-long line: its first part is the line, the rest is passed over.
             storage_[end_] = '\n';
             line = std::string_view(data_, kMaxLineBytes);
-            begin_ = scan_ = end_ = 0;
+            begin_ = end_ = 0;
+            forgetFeeds();
             skipping_ = true;
             return Status::kLine;
         }
@@ -129,9 +149,11 @@ LineReader::Status LineReader::next(std::string_view& line) {
         } else if (begin_ > 0) {
             std::memmove(storage_.get(), storage_.get() + begin_, end_ - begin_);
             end_ -= begin_;
-            scan_ -= begin_;
             begin_ = 0;
         }
+        // Everything up to end_ has been looked at.
+        block_ = end_;
+        span_ = 0;
         const std::size_t wanted = capacity_ - end_;
         const std::ptrdiff_t got = source_->read(storage_.get() + end_, wanted);
         if (got < 0) return Status::kError;

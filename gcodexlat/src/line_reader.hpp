@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <ios>
 #include <memory>
 #include <string_view>
@@ -65,6 +66,17 @@ private:
     // Moves the unread bytes into a buffer of `capacity` (plus the padding).
     void resize(std::size_t capacity);
 
+    // The line feeds of the characters from block_ to block_ + span_, 64 at most, one bit each;
+    // the bits of line feeds already passed are cleared. Before block_ (and from begin_ on)
+    // there is no line feed left.
+    void classify(std::size_t from);
+    // Nothing classified: what follows begin_ is looked at again.
+    void forgetFeeds() {
+        block_ = begin_;
+        span_ = 0;
+        feeds_ = 0;
+    }
+
     ByteSource* source_ = nullptr;
     std::unique_ptr<char[]> storage_;
     std::size_t capacity_ = 0;  // of storage_, without the padding
@@ -72,8 +84,10 @@ private:
     bool lastReadFilled_ = false;
     const char* data_ = nullptr;
     std::size_t begin_ = 0;  // start of the next line
-    std::size_t scan_ = 0;   // bytes before this hold no LF of the next line
     std::size_t end_ = 0;
+    std::size_t block_ = 0;
+    std::size_t span_ = 0;
+    uint64_t feeds_ = 0;
     bool atEnd_ = false;
     bool skipping_ = false;  // passing over the rest of an over-long line
 };

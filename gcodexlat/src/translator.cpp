@@ -9,6 +9,10 @@
 #include "pathxlat/record_file.hpp"
 #include "word_reader.hpp"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace pathxlat {
 
 namespace {
@@ -418,28 +422,21 @@ struct SinkSteps {
 }  // namespace
 
 // A cycle's steps made in place in a record file's buffer: a cycle can make thousands of
-// records, all alike but for their code and Z. The command record then holds the last step,
-// as if the steps had passed through it.
+// records, all alike but for their code and Z, and each costs a few stores.
 class Translator::FileSteps {
 public:
-    FileSteps(RecordFileWriter& file, CBlockRecord& command, int32_t line, double x, double y)
-        : file_(file), command_(command), line_(line), x_(x), y_(y),
-          rest_{command.value[3], command.value[4], command.value[5]} {
+    FileSteps(RecordFileWriter& file, const CBlockRecord& command, int32_t line, double x, double y)
+        : file_(file), line_(line) {
         const RecordFileWriter::Space space = file_.space();
         next_ = space.next;
         end_ = space.end;
-    }
-    FileSteps(const FileSteps&) = delete;
-    FileSteps& operator=(const FileSteps&) = delete;
-    ~FileSteps() {
-        if (next_ != nullptr) file_.commit(next_);
-        if (made_) {
-            command_.line = line_;
-            command_.code = lastCode_;
-            command_.value[0] = x_;
-            command_.value[1] = y_;
-            command_.value[2] = lastZ_;
-        }
+#if defined(__SSE2__)
+        xy_ = _mm_set_pd(y, x);
+        zAndValue4_ = _mm_set_pd(command.value[3], 0.0);
+        values5And6_ = _mm_set_pd(command.value[5], command.value[4]);
+#else
+        values_ = {x, y, 0.0, command.value[3], command.value[4], command.value[5]};
+#endif
     }
 
     [[gnu::always_inline]] bool operator()(int16_t recordCode, double toZ) {
@@ -449,29 +446,37 @@ public:
             end_ = space.end;
             if (next_ == end_) return false;
         }
+#if defined(__SSE2__)  // and so little-endian
+        static_assert(detail::kLineOffset == 8 && detail::kValueOffset == 16);
+        const auto head = static_cast<long long>(detail::recordLineAndCode(line_, recordCode));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(next_), _mm_set_epi64x(head, 0));
+        _mm_storeu_pd(reinterpret_cast<double*>(next_ + 16), xy_);
+        _mm_storeu_pd(reinterpret_cast<double*>(next_ + 32), _mm_move_sd(zAndValue4_, _mm_set_sd(toZ)));
+        _mm_storeu_pd(reinterpret_cast<double*>(next_ + 48), values5And6_);
+#else
+        values_[2] = toZ;
         detail::storeRecordHead(next_, line_, recordCode);
-        detail::storeRecordValue(next_, 0, x_);
-        detail::storeRecordValue(next_, 1, y_);
-        detail::storeRecordValue(next_, 2, toZ);
-        for (std::size_t i = 3; i < 6; ++i) detail::storeRecordValue(next_, i, rest_[i - 3]);
+        for (std::size_t i = 0; i < values_.size(); ++i) detail::storeRecordValue(next_, i, values_[i]);
+#endif
         next_ += kRecordSize;
-        made_ = true;
-        lastCode_ = recordCode;
-        lastZ_ = toZ;
         return true;
+    }
+
+    // Hands the records made to the file.
+    void commit() {
+        if (next_ != nullptr) file_.commit(next_);
     }
 
 private:
     RecordFileWriter& file_;
-    CBlockRecord& command_;
     const int32_t line_;
-    const double x_, y_;
-    const double rest_[3];  // the values the steps leave as they are
     unsigned char* next_;
     unsigned char* end_;
-    bool made_ = false;
-    int16_t lastCode_ = 0;
-    double lastZ_ = 0.0;
+#if defined(__SSE2__)
+    __m128d xy_, zAndValue4_, values5And6_;
+#else
+    std::array<double, 6> values_;
+#endif
 };
 
 // Returns false when a step was refused.
@@ -515,7 +520,18 @@ template <typename Steps>
 void Translator::drill() {
     if (file_) {
         FileSteps steps(*file_, command_, line_, real_[kX], real_[kY]);
-        if (!drillSteps(steps)) stopped_ = true;
+        const bool done = drillSteps(steps);
+        steps.commit();
+        if (!done) {
+            stopped_ = true;
+            return;
+        }
+        // The command record holds the last step, as if the steps had passed through it.
+        command_.line = line_;
+        command_.code = code::kRapid;
+        command_.value[0] = real_[kX];
+        command_.value[1] = real_[kY];
+        command_.value[2] = real_[kZ];
     } else {
         SinkSteps steps{*this, &Translator::emitStep};
         drillSteps(steps);

@@ -26,7 +26,7 @@ inline constexpr std::size_t kWordChars = PATHXLAT_WORD_DIGITS;
 // translation. So a line is examined where kLinePadding characters after it can be read and
 // the first of them ends a word as the line end does (a line feed or a blank): then no
 // shortcut reads past the line's last word, and the padding changes no result.
-inline constexpr std::size_t kLinePadding = 16;
+inline constexpr std::size_t kLinePadding = 64;
 
 inline constexpr std::array<bool, 256> kEndsWord = [] {
     std::array<bool, 256> ends{};

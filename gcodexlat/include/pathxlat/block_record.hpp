@@ -62,12 +62,16 @@ inline constexpr std::size_t kValueOffset = 16;
 
 // The file form of a record, field by field: a run of records made in place (a drilling
 // cycle's steps) costs a store per field.
+// Bytes 8 to 15 of a record (line, code, zero pad) on a little-endian host.
+inline uint64_t recordLineAndCode(int32_t line, int16_t code) {
+    return uint64_t{static_cast<uint32_t>(line)} | uint64_t{static_cast<uint16_t>(code)} << 32;
+}
 inline void storeRecordHead(unsigned char* out, int32_t line, int16_t code) {
     const uint64_t reserved = 0;
-    uint64_t lineAndCode = uint64_t{static_cast<uint32_t>(line)} | uint64_t{static_cast<uint16_t>(code)} << 32;
+    uint64_t lineAndCode = recordLineAndCode(line, code);
     if constexpr (std::endian::native == std::endian::big) lineAndCode = __builtin_bswap64(lineAndCode);
     std::memcpy(out, &reserved, 8);
-    std::memcpy(out + kLineOffset, &lineAndCode, 8);  // the zero pad with them
+    std::memcpy(out + kLineOffset, &lineAndCode, 8);
 }
 inline void storeRecordValue(unsigned char* out, std::size_t index, double value) {
     static_assert(sizeof(double) == 8 && std::numeric_limits<double>::is_iec559);
