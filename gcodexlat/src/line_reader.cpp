@@ -1,7 +1,6 @@
 #include "line_reader.hpp"
 
 #include <algorithm>
-#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <istream>
@@ -102,24 +101,18 @@ void LineReader::resize(std::size_t capacity) {
     std::memset(storage_.get() + end_, ' ', kLinePadding);  // see the padding in the header
 }
 
-LineReader::Status LineReader::next(std::string_view& line) {
+LineReader::Status LineReader::nextElsewhere(std::string_view& line) {
     for (;;) {
         if (feeds_ != 0) {
             const std::size_t at = block_ + static_cast<std::size_t>(std::countr_zero(feeds_));
             feeds_ &= feeds_ - 1;
-            if (skipping_) {  // the end of an over-long line
-                begin_ = at + 1;
-                skipping_ = false;
-                continue;
+            if (!skipping_) {
+                line = lineBefore(at);
+                return Status::kLine;
             }
-            std::size_t stop = at;
-            if (stop > begin_ && data_[stop - 1] == '\r') {
-                --stop;
-                if (source_) storage_[stop] = '\n';  // what follows the line must end a word
-            }
-            line = std::string_view(data_ + begin_, stop - begin_);
-            begin_ = at + 1;
-            return Status::kLine;
+            begin_ = at + 1;  // the end of an over-long line
+            skipping_ = false;
+            continue;
         }
         if (block_ + span_ < end_) {
             classify(block_ + span_);

@@ -1,6 +1,7 @@
 // Splits a byte stream into lines without copying them. Internal to the translator.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <ios>
@@ -58,7 +59,15 @@ public:
     LineReader(ByteSource& source, std::size_t readSize) : LineReader(source, readSize, readSize) {}
     explicit LineReader(std::string_view text);  // lines of text in memory, not copied
 
-    Status next(std::string_view& line);
+    Status next(std::string_view& line) {
+        if (feeds_ != 0 && !skipping_) [[likely]] {  // the next line feed is known
+            const std::size_t at = block_ + static_cast<std::size_t>(std::countr_zero(feeds_));
+            feeds_ &= feeds_ - 1;
+            line = lineBefore(at);
+            return Status::kLine;
+        }
+        return nextElsewhere(line);
+    }
     bool padded() const { return source_ != nullptr; }
 
 private:
@@ -66,6 +75,18 @@ private:
     // Moves the unread bytes into a buffer of `capacity` (plus the padding).
     void resize(std::size_t capacity);
 
+    Status nextElsewhere(std::string_view& line);
+    // The line from begin_ to the line feed at `at`, without a CR before it.
+    std::string_view lineBefore(std::size_t at) {
+        std::size_t stop = at;
+        if (stop > begin_ && data_[stop - 1] == '\r') {
+            --stop;
+            if (source_) storage_[stop] = '\n';  // what follows the line must end a word
+        }
+        const std::string_view line(data_ + begin_, stop - begin_);
+        begin_ = at + 1;
+        return line;
+    }
     // The line feeds of the characters from block_ to block_ + span_, 64 at most, one bit each;
     // the bits of line feeds already passed are cleared. Before block_ (and from begin_ on)
     // there is no line feed left.

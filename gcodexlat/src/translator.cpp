@@ -141,7 +141,14 @@ bool Translator::translateWholeLine(std::string_view text, bool padded) {
         std::memset(lineText_.data() + n, ' ', detail::kLinePadding);
         examine(lineText_.data(), n);
     }
-    if (!stopped_) finishLine();
+    if (stopped_ || (pending_ && !emitPending())) return false;
+    if (motionAllowed_) {
+        if (drillingCycle_ != 0) drill();
+        else writeMotion();
+    }
+    prevX_ = real_[kX];
+    prevY_ = real_[kY];
+    prevZ_ = real_[kZ];
     return !stopped_;
 }
 
@@ -251,17 +258,20 @@ std::size_t Translator::gWord(const char* p, std::size_t i, std::size_t n) {
             break;
         case 28:
             pendingReference_ = true;
+            pending_ = true;
             referenceMask_ = axisMask(p, n);
             break;
         case 43:
         case 44:
             lengthCompensation_ = static_cast<uint8_t>(g);
             pendingCompensation_ = static_cast<int16_t>(g);
+            pending_ = true;
             break;
         case 49:
             if (lengthCompensation_ != 49) {
                 lengthCompensation_ = 49;
                 pendingCompensation_ = code::kLengthCancel;
+                pending_ = true;
             }
             break;
         case 54:
@@ -271,6 +281,7 @@ std::size_t Translator::gWord(const char* p, std::size_t i, std::size_t n) {
         case 58:
         case 59:
             pendingWorkOffset_ = static_cast<int16_t>(g);
+            pending_ = true;
             break;
         case 73:
         case 81:
@@ -317,6 +328,7 @@ std::size_t Translator::mWord(const char* p, std::size_t i, std::size_t n) {
         case 3:
         case 6:
             pendingM_ = gm_;
+            pending_ = true;
             break;
         default:
             break;
@@ -324,12 +336,13 @@ std::size_t Translator::mWord(const char* p, std::size_t i, std::size_t n) {
     return i;
 }
 
-void Translator::finishLine() {
+bool Translator::emitPending() {
+    pending_ = false;
     if (pendingM_ != 0) {
         command_.value[0] = pendingM_;
         command_.value[1] = pendingM_ == 3 ? real_[kS] : static_cast<double>(t_);
         pendingM_ = 0;
-        if (!emitCommand(code::kMFunction)) return;
+        if (!emitCommand(code::kMFunction)) return false;
     }
     if (pendingWorkOffset_ != 0) {
         command_.value[0] = real_[kX];
@@ -337,7 +350,7 @@ void Translator::finishLine() {
         command_.value[2] = real_[kZ];
         const int16_t offset = std::exchange(pendingWorkOffset_, int16_t{0});
         motionAllowed_ = false;
-        if (!emitCommand(offset)) return;
+        if (!emitCommand(offset)) return false;
     }
     if (pendingReference_) {
         command_.value[0] = real_[kX];
@@ -348,21 +361,15 @@ void Translator::finishLine() {
         pendingReference_ = false;
         lengthCompensation_ = 49;
         motionAllowed_ = false;
-        if (!emitCommand(code::kReferenceReturn)) return;
+        if (!emitCommand(code::kReferenceReturn)) return false;
     }
     if (pendingCompensation_ != 0) {
         command_.value[0] = dh_;
         const int16_t compensation = std::exchange(pendingCompensation_, int16_t{0});
         lengthCompensation_ = static_cast<uint8_t>(compensation);
-        if (!emitCommand(compensation)) return;
+        if (!emitCommand(compensation)) return false;
     }
-    if (motionAllowed_) {
-        if (drillingCycle_ != 0) drill();
-        else writeMotion();
-    }
-    prevX_ = real_[kX];
-    prevY_ = real_[kY];
-    prevZ_ = real_[kZ];
+    return true;
 }
 
 [[gnu::always_inline]] inline bool Translator::put(const CBlockRecord& record) {

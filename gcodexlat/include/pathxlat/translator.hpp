@@ -106,7 +106,8 @@ private:
     // The G word's meaning, for the numbers other than 0 to 3.
     std::size_t gWord(const char* p, std::size_t i, std::size_t n);
     std::size_t mWord(const char* p, std::size_t i, std::size_t n);
-    void finishLine();
+    // The records the line's words left for its end; false when one was refused.
+    bool emitPending();
     void writeMotion();
     void drill();
     class FileSteps;
@@ -135,6 +136,7 @@ private:
     ArcForm arcForm_ = ArcForm::kNone;
     bool motionAllowed_ = true;
     bool firstPercentSeen_ = false;
+    bool pending_ = false;  // any of the four below
     uint8_t pendingM_ = 0;
     int16_t pendingWorkOffset_ = 0;
     bool pendingReference_ = false;
