@@ -438,6 +438,8 @@ public:
         next_ = space.next;
         end_ = space.end;
 #if defined(__SSE2__)
+        rapid_ = head(code::kRapid);
+        feed_ = head(code::kFeed);
         xy_ = _mm_set_pd(y, x);
         zAndValue4_ = _mm_set_pd(command.value[3], 0.0);
         values5And6_ = _mm_set_pd(command.value[5], command.value[4]);
@@ -454,9 +456,8 @@ public:
             if (next_ == end_) return false;
         }
 #if defined(__SSE2__)  // and so little-endian
-        static_assert(detail::kLineOffset == 8 && detail::kValueOffset == 16);
-        const auto head = static_cast<long long>(detail::recordLineAndCode(line_, recordCode));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(next_), _mm_set_epi64x(head, 0));
+        // A step is a rapid or a feed.
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(next_), recordCode == code::kFeed ? feed_ : rapid_);
         _mm_storeu_pd(reinterpret_cast<double*>(next_ + 16), xy_);
         _mm_storeu_pd(reinterpret_cast<double*>(next_ + 32), _mm_move_sd(zAndValue4_, _mm_set_sd(toZ)));
         _mm_storeu_pd(reinterpret_cast<double*>(next_ + 48), values5And6_);
@@ -475,11 +476,20 @@ public:
     }
 
 private:
+#if defined(__SSE2__)
+    // The first 16 bytes of a step (and so little-endian).
+    __m128i head(int16_t recordCode) const {
+        static_assert(detail::kLineOffset == 8 && detail::kValueOffset == 16);
+        return _mm_set_epi64x(static_cast<long long>(detail::recordLineAndCode(line_, recordCode)), 0);
+    }
+#endif
+
     RecordFileWriter& file_;
     const int32_t line_;
     unsigned char* next_;
     unsigned char* end_;
 #if defined(__SSE2__)
+    __m128i rapid_, feed_;
     __m128d xy_, zAndValue4_, values5And6_;
 #else
     std::array<double, 6> values_;
