@@ -124,37 +124,37 @@ inline constexpr std::array<bool, 256> kEndsWordInDigitSpace = [] {
 
 // The usual word, [-]digits[.digits] of at most seven characters after the sign, from one
 // load: the point is taken out of the eight characters, so that one conversion reads the
-// digits on both sides of it. Returns the index of the character that ended the word, or
-// kNoShortcut when the word has another shape.
-[[gnu::always_inline]] inline std::size_t readShortReal(const char* p, std::size_t i, double& value) {
-    const char* q = p + i;
-    const bool negative = *q == '-';
-    q += negative;
-    const uint64_t x = digitSpace(load8(q));
+// digits on both sides of it. Sets `end` to the index of the character that ended the word;
+// false when the word has another shape.
+[[gnu::always_inline]] inline bool readShortReal(const char* p, std::size_t i, double& value, std::size_t& end) {
+    const bool negative = p[i] == '-';
+    i += negative;
+    const uint64_t x = digitSpace(load8(p + i));
     const uint64_t notDigit = notDigits(x);
-    if (notDigit == 0) return kNoShortcut;
-    // Bit offsets: of the first character that is no digit, of the one that ends the word.
+    // Bit offset of the first character that is no digit (57 for none).
     const unsigned first = static_cast<unsigned>(std::countr_zero(notDigit)) - 7;
-    unsigned end = first;
-    unsigned digitBits = first;
-    unsigned fraction = 0;
-    uint64_t digits = x;
-    if (((x >> first) & 0xFF) == ('.' ^ '0')) {
-        // A point carries nothing into the next byte: notDigit is exact up to the next
-        // character that is no digit.
-        const uint64_t after = notDigit & (notDigit - 1);
-        if (after == 0) return kNoShortcut;  // the word may go on past the eight characters
-        end = static_cast<unsigned>(std::countr_zero(after)) - 7;
-        const uint64_t before = (uint64_t{1} << first) - 1;
-        digits = (x & before) | ((x >> 8) & ~before);
-        digitBits = end - 8;
-        fraction = (end - first) / 8 - 1;
+    const auto sign = [negative](double v) {
+        return std::bit_cast<double>(std::bit_cast<uint64_t>(v) ^ (uint64_t{negative} << 63));
+    };
+    const unsigned stop = (x >> first) & 0xFF;
+    if (stop != ('.' ^ '0')) {
+        // Digits only: one to seven, and a character after them that ends the word.
+        if (first - 8 > 48 || !kEndsWordInDigitSpace[stop]) return false;
+        value = sign(static_cast<double>(highDigitsValue(x << (64 - first))));
+        end = i + first / 8;
+        return true;
     }
-    if (digitBits == 0 || !kEndsWordInDigitSpace[(x >> end) & 0xFF]) return kNoShortcut;
+    // A point carries nothing into the next byte: notDigit is exact up to the next character
+    // that is no digit.
+    const unsigned last = static_cast<unsigned>(std::countr_zero(notDigit & (notDigit - 1))) - 7;
+    // Eight characters without an end, or a point without digits, are for the longer ways.
+    if (last - 16 > 40 || !kEndsWordInDigitSpace[(x >> last) & 0xFF]) return false;
+    const uint64_t before = (uint64_t{1} << first) - 1;
+    const uint64_t digits = (x & before) | ((x >> 8) & ~before);
     // At most seven digits: the division of two exact values rounds as a full conversion does.
-    const double v = static_cast<double>(highDigitsValue(digits << (64 - digitBits))) / kPowersOf10[fraction];
-    value = std::bit_cast<double>(std::bit_cast<uint64_t>(v) ^ (uint64_t{negative} << 63));
-    return static_cast<std::size_t>(q - p) + end / 8;
+    value = sign(static_cast<double>(highDigitsValue(digits << (72 - last))) / kPowersOf10[(last - first) / 8 - 1]);
+    end = i + last / 8;
+    return true;
 }
 
 // [-]digits[.digits], at most 7 digits on either side. Returns the index of the character
@@ -186,15 +186,17 @@ inline std::size_t readReal(const char* p, std::size_t i, double& value) {
 }
 
 
-// 1 to 7 digits.
+// 1 to 7 digits. Sets `end` to the index of the character that ended the word; false when
+// the word has another shape.
 template <typename T>
-[[gnu::always_inline]] inline std::size_t readInteger(const char* p, std::size_t i, T& value) {
+[[gnu::always_inline]] inline bool readInteger(const char* p, std::size_t i, T& value, std::size_t& end) {
     const uint64_t x = digitSpace(load8(p + i));
     const uint64_t notDigit = notDigits(x);
-    const unsigned end = static_cast<unsigned>(std::countr_zero(notDigit)) - 7;  // a bit offset
-    if (notDigit == 0 || end == 0 || !kEndsWordInDigitSpace[(x >> end) & 0xFF]) return kNoShortcut;
-    value = static_cast<T>(highDigitsValue(x << (64 - end)) & 0xFF);
-    return i + end / 8;
+    const unsigned stop = static_cast<unsigned>(std::countr_zero(notDigit)) - 7;  // a bit offset
+    if (stop - 8 > 48 || !kEndsWordInDigitSpace[(x >> stop) & 0xFF]) return false;
+    value = static_cast<T>(highDigitsValue(x << (64 - stop)) & 0xFF);
+    end = i + stop / 8;
+    return true;
 }
 
 // The number of digits from q on.
@@ -266,12 +268,13 @@ template <bool Integer, typename T>
     if (p[i] == ' ') [[unlikely]] {
         while (i < n && p[i] == ' ') ++i;
     }
+    std::size_t end;
     if constexpr (Integer) {
-        const std::size_t shortcut = swar::readInteger(p, i, value);
-        return shortcut != swar::kNoShortcut ? shortcut : readWordSlowly<true>(p, i, n, value);
+        if (swar::readInteger(p, i, value, end)) [[likely]] return end;
+        return readWordSlowly<true>(p, i, n, value);
     } else {
-        const std::size_t shortcut = swar::readShortReal(p, i, value);
-        return shortcut != swar::kNoShortcut ? shortcut : readLongReal(p, i, n, value);
+        if (swar::readShortReal(p, i, value, end)) [[likely]] return end;
+        return readLongReal(p, i, n, value);
     }
 }
 
