@@ -8,32 +8,9 @@
 
 #include "word_reader.hpp"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace pathxlat::detail {
 
-namespace {
-
-// Bit k: character k of the 64 from p is a line feed.
-uint64_t lineFeeds64(const char* p) {
-#if defined(__SSE2__)
-    const __m128i feed = _mm_set1_epi8('\n');
-    uint64_t feeds = 0;
-    for (unsigned k = 0; k < 4; ++k) {
-        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
-        feeds |= uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, feed)))} << (16 * k);
-    }
-    return feeds;
-#else
-    uint64_t feeds = 0;
-    for (unsigned k = 0; k < 64; ++k) feeds |= uint64_t{p[k] == '\n'} << k;
-    return feeds;
-#endif
-}
-
-}  // namespace
 
 ByteSource::~ByteSource() = default;
 
@@ -77,13 +54,11 @@ LineReader::LineReader(ByteSource& source, std::size_t firstRead, std::size_t la
 LineReader::LineReader(std::string_view text) : data_(text.data()), end_(text.size()), atEnd_(true) {}
 
 void LineReader::classify(std::size_t from) {
-    block_ = from;
-    span_ = std::min<std::size_t>(64, end_ - from);
-    if (span_ == 64 || source_ != nullptr) {
-        // Lines read from a source have the padding after them.
-        feeds_ = lineFeeds64(data_ + from);
-        if (span_ < 64) feeds_ &= (uint64_t{1} << span_) - 1;
+    if (end_ - from >= 64 || source_ != nullptr) {  // lines read from a source have the padding
+        classifyPadded(from);
     } else {
+        block_ = from;
+        span_ = end_ - from;
         feeds_ = 0;
         for (std::size_t k = 0; k < span_; ++k) feeds_ |= uint64_t{data_[from + k] == '\n'} << k;
     }

@@ -1,12 +1,17 @@
 // Splits a byte stream into lines without copying them. Internal to the translator.
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <ios>
 #include <memory>
 #include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace pathxlat::detail {
 
@@ -47,6 +52,23 @@ private:
 // The buffer costs what the source fills of it: it starts small (a short program needs no
 // more) and doubles while reads fill it, up to the largest read; only a line longer than that
 // grows it further, to kMaxLineBytes. Nothing of it is cleared beyond what is read into it.
+// Bit k: character k of the 64 from p is a line feed.
+inline uint64_t lineFeeds64(const char* p) {
+#if defined(__SSE2__)
+    const __m128i feed = _mm_set1_epi8('\n');
+    uint64_t feeds = 0;
+    for (unsigned k = 0; k < 4; ++k) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+        feeds |= uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, feed)))} << (16 * k);
+    }
+    return feeds;
+#else
+    uint64_t feeds = 0;
+    for (unsigned k = 0; k < 64; ++k) feeds |= uint64_t{p[k] == '\n'} << k;
+    return feeds;
+#endif
+}
+
 class LineReader {
 public:
     enum class Status { kLine, kEnd, kError };
@@ -60,6 +82,7 @@ public:
     explicit LineReader(std::string_view text);  // lines of text in memory, not copied
 
     Status next(std::string_view& line) {
+        if (feeds_ == 0 && source_ != nullptr && block_ + span_ < end_) classifyPadded(block_ + span_);
         if (feeds_ != 0 && !skipping_) [[likely]] {  // the next line feed is known
             const std::size_t at = block_ + static_cast<std::size_t>(std::countr_zero(feeds_));
             feeds_ &= feeds_ - 1;
@@ -91,6 +114,12 @@ private:
     // the bits of line feeds already passed are cleared. Before block_ (and from begin_ on)
     // there is no line feed left.
     void classify(std::size_t from);
+    // classify() where 64 characters from `from` can be read.
+    void classifyPadded(std::size_t from) {
+        block_ = from;
+        span_ = std::min<std::size_t>(64, end_ - from);
+        feeds_ = lineFeeds64(data_ + from) & (~uint64_t{0} >> (64 - span_));
+    }
     // Nothing classified: what follows begin_ is looked at again.
     void forgetFeeds() {
         block_ = begin_;

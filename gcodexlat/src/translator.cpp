@@ -126,33 +126,7 @@ void Translator::bind(RecordSink* sink) {
     file_ = dynamic_cast<RecordFileWriter*>(sink);
 }
 
-bool Translator::translateWholeLine(std::string_view text, bool padded) {
-    if (stopped_) return false;
-    line_ = static_cast<int32_t>(static_cast<uint32_t>(line_) + 1U);
-    motionAllowed_ = true;
-    real_[kI] = real_[kJ] = real_[kK] = 0.0;
-    arcForm_ = ArcForm::kNone;
-    const std::size_t n = text.size();
-    if (padded) {
-        examine(text.data(), n);
-    } else {
-        if (lineText_.size() < n + detail::kLinePadding) lineText_.resize(n + detail::kLinePadding);
-        std::memcpy(lineText_.data(), text.data(), n);
-        std::memset(lineText_.data() + n, ' ', detail::kLinePadding);
-        examine(lineText_.data(), n);
-    }
-    if (stopped_ || (pending_ && !emitPending())) return false;
-    if (motionAllowed_) {
-        if (drillingCycle_ != 0) drill();
-        else writeMotion();
-    }
-    prevX_ = real_[kX];
-    prevY_ = real_[kY];
-    prevZ_ = real_[kZ];
-    return !stopped_;
-}
-
-void Translator::examine(const char* p, std::size_t n) {
+[[gnu::always_inline]] inline void Translator::examine(const char* p, std::size_t n) {
     // A real word's action is its index into real_.
     static_assert(+kRealX == +kX && +kRealY == +kY && +kRealZ == +kZ && +kRealI == +kI &&
                   +kRealJ == +kJ && +kRealK == +kK && +kRealQ == +kQ && +kRealR == +kR &&
@@ -231,6 +205,32 @@ void Translator::examine(const char* p, std::size_t n) {
                 break;
         }
     }
+}
+
+const char* Translator::paddedCopy(std::string_view text) {
+    const std::size_t n = text.size();
+    if (lineText_.size() < n + detail::kLinePadding) lineText_.resize(n + detail::kLinePadding);
+    std::memcpy(lineText_.data(), text.data(), n);
+    std::memset(lineText_.data() + n, ' ', detail::kLinePadding);
+    return lineText_.data();
+}
+
+bool Translator::translateWholeLine(std::string_view text, bool padded) {
+    if (stopped_) return false;
+    line_ = static_cast<int32_t>(static_cast<uint32_t>(line_) + 1U);
+    motionAllowed_ = true;
+    real_[kI] = real_[kJ] = real_[kK] = 0.0;
+    arcForm_ = ArcForm::kNone;
+    examine(padded ? text.data() : paddedCopy(text), text.size());
+    if (stopped_ || (pending_ && !emitPending())) return false;
+    if (motionAllowed_) {
+        if (drillingCycle_ != 0) drill();
+        else writeMotion();
+    }
+    prevX_ = real_[kX];
+    prevY_ = real_[kY];
+    prevZ_ = real_[kZ];
+    return !stopped_;
 }
 
 std::size_t Translator::gWord(const char* p, std::size_t i, std::size_t n) {

@@ -102,6 +102,8 @@ private:
     void bind(RecordSink* sink);
     // padded: kLinePadding readable characters follow the text, the first ending a word.
     bool translateWholeLine(std::string_view text, bool padded);
+    // The text with the padding after it, in lineText_.
+    const char* paddedCopy(std::string_view text);
     void examine(const char* p, std::size_t n);
     // The G word's meaning, for the numbers other than 0 to 3.
     std::size_t gWord(const char* p, std::size_t i, std::size_t n);
