@@ -12,7 +12,7 @@ namespace pathxlat {
 namespace {
 
 constexpr std::size_t kFirstBufferedRecords = 64;
-constexpr std::size_t kMostBufferedRecords = 1024;
+constexpr std::size_t kMostBufferedRecords = 4096;
 // Reading a record file back.
 constexpr std::size_t kReadRecords = 16384;
 

@@ -1,6 +1,7 @@
 #include "pathxlat/translator.hpp"
 
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <utility>
 
@@ -69,6 +70,21 @@ constexpr std::array<uint8_t, 256> kActions = [] {
 }();
 
 constexpr double kDrillClearance = 1.0;
+
+// Whether pecks from r - q down to the bottom, q at a time, end within PATHXLAT_MAX_PECKS.
+bool pecksEnd(double r, double q, double bottom) {
+    // Moderate values need no count: every step takes off nearly q (the rounding of a
+    // difference below 2^21 is far below q), so the count stays near (r - bottom) / q.
+    constexpr double kLarge = 1 << 20;
+    constexpr double kSmall = 1.0 / (1 << 20);
+    if (std::fabs(r) <= kLarge && std::fabs(bottom) <= kLarge && q >= kSmall &&
+        r - bottom <= q * (PATHXLAT_MAX_PECKS / 2))
+        return true;
+    int pecks = 0;
+    for (double z = r - q; z > bottom; z -= q)
+        if (++pecks > PATHXLAT_MAX_PECKS) return false;
+    return true;
+}
 
 // The word of the letter at i.
 template <bool Integer, typename T>
@@ -505,22 +521,13 @@ template <typename Steps>
     const bool g83 = drillingCycle_ == 83;
 
     // Pecks need a positive Q and a count that ends; otherwise the hole is drilled in one feed.
-    int pecks = 0;
-    bool pecking = drillingCycle_ != 81 && q > 0;
-    if (pecking) {
-        for (double z = r - q; z > bottom; z -= q) {
-            if (++pecks > PATHXLAT_MAX_PECKS) {
-                pecking = false;
-                break;
-            }
-        }
-    }
+    const bool pecking = drillingCycle_ != 81 && q > 0 && pecksEnd(r, q, bottom);
 
     if ((real_[kX] != prevX_ || real_[kY] != prevY_) && !step(code::kRapid, prevZ_)) return false;
     if (prevZ_ != r && !step(code::kRapid, r)) return false;
     if (pecking) {
         double z = r - q;
-        for (int pass = 0; pass < pecks; ++pass, z -= q) {
+        for (; z > bottom; z -= q) {
             if (g83 && !step(code::kRapid, z + q + kDrillClearance)) return false;
             if (!step(code::kFeed, z)) return false;
             if (!step(code::kRapid, g83 ? r : z + kDrillClearance)) return false;

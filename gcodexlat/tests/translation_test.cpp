@@ -1,8 +1,10 @@
 // The dialect, line by line: golden record tables for small programs.
 #include <gtest/gtest.h>
 
+#include "pathxlat/record_file.hpp"
 #include "pathxlat/translator.hpp"
 #include "record_table.hpp"
+#include "temp_dir.hpp"
 
 namespace pathxlat::test {
 namespace {
@@ -14,6 +16,19 @@ TEST_P(Translation, GivesTheGoldenRecords) {
     Options options;
     options.blockDelete = c.blockDelete;
     EXPECT_EQ(translateText(c.program, options), c.expected) << "program:\n" << c.program;
+}
+
+// A record file is written by its own path (a cycle's steps are made in its buffer).
+TEST_P(Translation, GivesTheGoldenRecordsInARecordFile) {
+    const GoldenCase& c = GetParam();
+    Options options;
+    options.blockDelete = c.blockDelete;
+    TempDir dir;
+    const auto target = dir.path() / "out.blk";
+    ASSERT_EQ(translateFile(dir.write("in.nc", std::string(c.program)), target, options), Result::kOk);
+    std::vector<CBlockRecord> records;
+    ASSERT_EQ(readRecordFile(target, records), Result::kOk);
+    EXPECT_EQ(records, c.expected) << "program:\n" << c.program;
 }
 
 // Record codes in the tables: 0 rapid, 1 feed, 2/3 arcs, 4 dwell, 8 end, 9 start, 17-19 plane,
