@@ -5,6 +5,7 @@
 #include "encodings.h"
 #include "export_guard.h"
 #include "qv720/protocol.h"
+#include "shared_state.h"
 #include "transport.h"
 
 #include <cmath>
@@ -14,7 +15,8 @@ namespace qv {
 
 class WordList {
 public:
-    WordList() = default;
+    // In a dry run nothing is sent, so the values are checked but no words are made.
+    WordList() : make_(!DryRun()) {}
     // A list whose first word counts the words that follow it.
     static WordList Counted() {
         WordList list;
@@ -24,16 +26,25 @@ public:
     }
 
     WordList& Word(uint16_t v) {
-        if (Room(1)) words_[count_++] = v;
+        if (Room(1)) {
+            if (make_) words_[count_] = v;
+            count_ += 1;
+        }
         return *this;
     }
     WordList& Long(int32_t v) {
-        if (Room(2)) IN_PutLong(words_, count_, v), count_ += 2;
+        if (Room(2)) {
+            if (make_) IN_PutLong(words_, count_, v);
+            count_ += 2;
+        }
         return *this;
     }
     WordList& Float(double v) {
         usable_ = usable_ && std::isfinite(v);
-        if (Room(3)) IN_PutCardFloat(words_, count_, v), count_ += 3;
+        if (Room(3)) {
+            if (make_) IN_PutCardFloat(words_, count_, v);
+            count_ += 3;
+        }
         return *this;
     }
     WordList& Floats(const double* v, int n) {
@@ -43,7 +54,10 @@ public:
     // The inverse beside a value: the largest card float for a value below 1e-12.
     WordList& Inverse(double v) {
         usable_ = usable_ && std::isfinite(v);
-        if (Room(3)) PutInverse(words_, count_, v), count_ += 3;
+        if (Room(3)) {
+            if (make_) PutInverse(words_, count_, v);
+            count_ += 3;
+        }
         return *this;
     }
     // Fix16 of a word list: the value times 65536 truncated toward zero; the list's own checks
@@ -54,12 +68,10 @@ public:
         return Long(usable_ ? static_cast<int32_t>(scaled) : 0);
     }
 
-    uint16_t size() const { return count_; }
-    const uint16_t* data() const { return words_; }
-
     // 7 when a value could not be encoded; else the word-list sender's result.
     CmdResult Send(uint16_t code) {
         if (!usable_) return ResultParamError;
+        if (!make_) return ResultOk;  // a dry run, as the flag stood when the list began
         if (counted_) words_[0] = static_cast<uint16_t>(count_ - 1);
         return Guarded([&] { return IN_SendWords(count_, code, words_); });
     }
@@ -70,7 +82,8 @@ private:
         return usable_;
     }
 
-    uint16_t words_[qv720::kMaxArgWords]{};
+    bool make_;
+    uint16_t words_[qv720::kMaxArgWords];  // every word sent is written first
     uint16_t count_ = 0;
     bool counted_ = false;
     bool usable_ = true;

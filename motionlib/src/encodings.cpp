@@ -58,7 +58,13 @@ int32_t LongOf(const uint16_t* words) {
 }
 
 double CardFloatOf(const uint16_t* words) {
-    return std::ldexp(static_cast<double>(LongOf(words)), static_cast<int16_t>(words[2]));
+    const int32_t mantissa = LongOf(words);
+    const int exponent = static_cast<int16_t>(words[2]);
+    // Where the product stays a normal double (a 31-bit mantissa, 2^-1022 up to 2^1023), the
+    // power of two is made from its bits and the product is exact, as ldexp's is.
+    if (exponent >= -1022 && exponent <= 992)
+        return mantissa * std::bit_cast<double>(static_cast<uint64_t>(exponent + 1023) << 52);
+    return std::ldexp(static_cast<double>(mantissa), exponent);
 }
 
 double Fix16Of(const uint16_t* words) { return LongOf(words) * (1.0 / 65536.0); }

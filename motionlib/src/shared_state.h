@@ -63,6 +63,9 @@ struct SharedBlockBusy : std::exception {
 };
 ProcessState& Process();
 
+// Calls are converted and checked but nothing reaches the card (ChangeFlag(1)).
+inline bool DryRun() { return Shared().dryRun == 1; }
+
 // The shared block is three POSIX shared-memory objects: the block, its init lock and its
 // user lock, named by these suffixes after the block's name.
 inline constexpr const char* kSharedBlockSuffix = "";

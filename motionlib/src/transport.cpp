@@ -11,8 +11,6 @@
 namespace qv {
 namespace {
 
-bool DryRun() { return Shared().dryRun == 1; }
-
 w32::HANDLE CurrentHandle() {
     int16_t card = Shared().currentCard;
     if (card < 0 || card >= kCardCount) return nullptr;
@@ -21,12 +19,12 @@ w32::HANDLE CurrentHandle() {
 
 // The echo check shared by both senders.
 CmdResult SendWithEcho(uint16_t code, const uint16_t* args, uint16_t argCount, int attempts) {
+    if (DryRun()) return ResultOk;  // nothing is sent, so nothing echoes
     uint16_t expected = code;
     for (uint16_t i = 0; i < argCount; ++i) expected = static_cast<uint16_t>(expected + args[i]);
     if (expected == 0) expected = 1;
     for (int attempt = 0; attempt < attempts; ++attempt) {
         if (IN_Command(code, args, argCount, 1) != 0) continue;
-        if (DryRun()) return ResultOk;
         uint16_t answer = Process().transaction.results[0];
         if (answer == 0) return ResultCardRejected;
         if (answer == expected) return ResultOk;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -80,6 +81,15 @@ TEST(CardFloat, DecodesWordsBack) {
     EXPECT_EQ(qv::CardFloatOf(hugeNegativeExponent), 0.0);
     uint16_t tiny[3] = {0x0001, 0x0000, 0x8000};
     EXPECT_EQ(qv::CardFloatOf(tiny), std::ldexp(1.0, -32768));
+    // Around the exponents where a product stops being a normal double, bit for bit as ldexp.
+    for (int32_t mantissa : {1, -1, 0x40000000, -0x7FFFFFFF - 1, 0x7FFFFFFF, 12345})
+        for (int exponent : {-1100, -1076, -1053, -1023, -1022, -1021, -31, 0, 30, 991, 992, 993, 1000, 32767}) {
+            const auto m = static_cast<uint32_t>(mantissa);
+            const uint16_t words[3] = {uint16_t(m & 0xFFFF), uint16_t(m >> 16), uint16_t(exponent)};
+            const double expected = std::ldexp(double(mantissa), exponent);
+            EXPECT_EQ(std::bit_cast<uint64_t>(qv::CardFloatOf(words)), std::bit_cast<uint64_t>(expected))
+                << mantissa << " * 2^" << exponent;
+        }
 }
 
 TEST(Fix16, RangeOfTheSingleValueSender) {

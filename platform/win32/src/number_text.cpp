@@ -43,31 +43,47 @@ uint64_t DigitsValue(uint64_t w, unsigned k) {
 
 constexpr uint64_t kIntegerPowersOf10[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
 
+// Characters in digit space: a digit is its value, every other character is above 9.
+uint64_t DigitSpace(uint64_t w) { return w ^ (0x30 * kOnes); }
+
+// Bit 7 of each byte of x (in digit space) that is no digit; exact up to the first byte above
+// 0x89, the only kind that carries into the next.
+uint64_t NotDigits(uint64_t x) { return ((x + 0x76 * kOnes) | x) & (0x80 * kOnes); }
+
+// The value of the digits (in digit space) in the high bytes of x, zero bytes below them: the
+// lowest byte holds the most significant digit.
+uint64_t HighDigitsValue(uint64_t x) {
+    x = x * 10 + (x >> 8);
+    return (((x & 0x000000FF000000FF) * (100 + (1000000ULL << 32))) +
+            (((x >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32)))) >> 32;
+}
+
 // The digits of a recorded real, [-]digits.digits with fewer than eight before the point and
 // at most sixteen after it, at least eight characters after the sign: read from three loads,
 // the last one ending with the text. Sets the digits, how many there are and how many follow
 // the point; false (setting nothing) when the text has another shape.
 bool ReadRecordedDigits(const char* p, const char* end, uint64_t& digits, int& count, int& fraction) {
-    const uint64_t first = Load8(p);
-    const unsigned whole = LeadingDigits(first);
-    if (whole == 8 || p[whole] != '.') return false;
-    uint64_t value = whole ? DigitsValue(first, whole) : 0;
-    p += whole + 1;
+    const uint64_t first = DigitSpace(Load8(p));
+    const uint64_t notDigit = NotDigits(first);
+    const unsigned point = unsigned(std::countr_zero(notDigit)) - 7;  // a bit offset; 57: none
+    if (point > 56 || ((first >> point) & 0xFF) != ('.' ^ '0')) return false;
+    uint64_t value = point ? HighDigitsValue(first << (64 - point)) : 0;
+    p += point / 8 + 1;
     const auto after = unsigned(end - p);
     if (after > 16) return false;
     if (after > 8) {
-        const uint64_t w = Load8(p);
-        if (LeadingDigits(w) != 8) return false;
-        value = value * kIntegerPowersOf10[8] + DigitsValue(w, 8);
+        const uint64_t w = DigitSpace(Load8(p));
+        if (NotDigits(w) != 0) return false;
+        value = value * kIntegerPowersOf10[8] + HighDigitsValue(w);
     }
     if (const unsigned last = after > 8 ? after - 8 : after; last != 0) {
-        // The last characters at the bottom of a word whose top is zero (no digit).
-        const uint64_t w = Load8(end - 8) >> (8 * (8 - last));
-        if (LeadingDigits(w) < last) return false;
-        value = value * kIntegerPowersOf10[last] + DigitsValue(w, last);
+        // The last characters at the top of a word whose bottom is zero (leading zeros).
+        const uint64_t w = DigitSpace(Load8(end - 8)) & (~uint64_t{0} << (8 * (8 - last)));
+        if (NotDigits(w) != 0) return false;
+        value = value * kIntegerPowersOf10[last] + HighDigitsValue(w);
     }
     digits = value;
-    count = int(whole + after);
+    count = int(point / 8 + after);
     fraction = int(after);
     return true;
 }
@@ -134,6 +150,9 @@ std::optional<int32_t> ParseDecimalInt(std::string_view text) {
 }
 
 std::optional<double> ParseDecimalReal(std::string_view text) {
+    // The plain shapes first: all of them are valid, and most texts are one of them.
+    double value = 0.0;
+    if (!text.empty() && ReadPlainDecimal(text, value)) return value;
     // from_chars reads the rest of the grammar ([sign] digits [. digits] [exponent], whole
     // text); it takes no "+" of its own, and the first character after the sign keeps out
     // the "inf", "nan" and hexadecimal forms it would read too.
@@ -143,8 +162,6 @@ std::optional<double> ParseDecimalReal(std::string_view text) {
     }
     size_t first = (!text.empty() && text.front() == '-') ? 1 : 0;
     if (first >= text.size() || !(IsDigit(text[first]) || text[first] == '.')) return std::nullopt;
-    double value = 0.0;
-    if (ReadPlainDecimal(text, value)) return value;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
     // Beyond the double range either way (overflow or underflow) is no value of ours.
     if (error != std::errc{} || end != text.data() + text.size()) return std::nullopt;

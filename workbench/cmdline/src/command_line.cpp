@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -102,6 +104,67 @@ Marks Scan(std::string_view text) {
     return marks;
 }
 
+#if defined(__SSE2__)
+// The usual line, at most 64 characters without a blank or a comment and with its one "(" and
+// its ")" at the end, split from bit masks of its parentheses and commas. False for any other
+// line, which the general split takes (and refuses with the right error where it must).
+bool SplitPlainLine(std::string_view line, ParsedLine& out) {
+    const size_t n = line.size();
+    if (n > 64 || n < 8) return false;
+    uint64_t parens = 0, commas = 0, others = 0;
+    const auto take = [&](__m128i bytes, unsigned shift) {
+        const auto same = [&](char c) { return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)); };
+        const auto bits = [&](__m128i hits) { return uint64_t{unsigned(_mm_movemask_epi8(hits))} << shift; };
+        parens |= bits(_mm_or_si128(same('('), same(')')));
+        commas |= bits(same(','));
+        others |= bits(_mm_or_si128(same(' '), same(';')));
+    };
+    if (n < 16) {
+        // Two loads within the line; what follows it is no mark.
+        uint64_t low, high = 0;
+        std::memcpy(&low, line.data(), 8);
+        if (n > 8) {
+            std::memcpy(&high, line.data() + n - 8, 8);
+            high >>= 8 * (16 - n);
+        }
+        take(_mm_set_epi64x(static_cast<long long>(high), static_cast<long long>(low)), 0);
+    } else {
+        size_t k = 0;
+        for (; k + 16 <= n; k += 16) take(_mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + k)), unsigned(k));
+        if (k < n) {
+            // The last sixteen characters, without those already taken in.
+            const uint64_t p = parens, c = commas, x = others;
+            parens = commas = others = 0;
+            take(_mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + n - 16)), 0);
+            const unsigned drop = unsigned(k - (n - 16));
+            parens = p | ((parens >> drop) << k);
+            commas = c | ((commas >> drop) << k);
+            others = x | ((others >> drop) << k);
+        }
+    }
+    // Two parentheses: a "(" and, as the last character, a ")".
+    const uint64_t second = parens & (parens - 1);
+    if (others != 0 || second != uint64_t{1} << (n - 1) || line[n - 1] != ')') return false;
+    const auto open = size_t(std::countr_zero(parens));
+    if (line[open] != '(') return false;
+    commas &= ~uint64_t{0} << open;  // those after the "("
+    out.text = line;
+    out.name = line.substr(0, open);
+    if (n - 1 == open + 1) return true;
+    size_t from = open + 1;
+    int count = 0;
+    for (; commas != 0; commas &= commas - 1) {
+        if (count + 1 >= kMaxArguments) return false;  // refused by the general split
+        const auto at = size_t(std::countr_zero(commas));
+        out.args[size_t(count++)] = line.substr(from, at - from);
+        from = at + 1;
+    }
+    out.args[size_t(count)] = line.substr(from, n - 1 - from);
+    out.argCount = count + 1;
+    return true;
+}
+#endif
+
 } // namespace
 
 bool ParseCommandLine(std::string_view line, ParsedLine& out) {
@@ -112,6 +175,12 @@ bool ParseCommandLine(std::string_view line, ParsedLine& out) {
 #pragma GCC unroll 10
     for (std::string_view& arg : out.args) arg = {};
     if (line.empty() || line.front() == ';') return false;
+#if defined(__SSE2__)
+    if (SplitPlainLine(line, out)) return true;
+    for (std::string_view& arg : out.args) arg = {};  // what the plain split may have set
+    out.text = out.name = {};
+    out.argCount = 0;
+#endif
 
     Marks marks = Scan(line);
     std::string_view text = line.substr(0, marks.length);

@@ -104,9 +104,25 @@ CommandIndex::CommandIndex(std::span<const CommandSpec> specs) {
     }
 }
 
+namespace {
+
+// Names of 8 to 16 characters, most of a table, compare as two overlapping words.
+bool SameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    if (a.size() < 8 || a.size() > 16) return a == b;
+    uint64_t a1, a2, b1, b2;
+    std::memcpy(&a1, a.data(), 8);
+    std::memcpy(&a2, a.data() + a.size() - 8, 8);
+    std::memcpy(&b1, b.data(), 8);
+    std::memcpy(&b2, b.data() + b.size() - 8, 8);
+    return ((a1 ^ b1) | (a2 ^ b2)) == 0;
+}
+
+} // namespace
+
 const CommandSpec* CommandIndex::Find(std::string_view name) const noexcept {
     for (size_t i = HashName(name) & mask_; slots_[i]; i = (i + 1) & mask_)
-        if (slots_[i]->name == name) return slots_[i];
+        if (SameName(slots_[i]->name, name)) return slots_[i];
     return nullptr;
 }
 
