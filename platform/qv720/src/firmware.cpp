@@ -3,6 +3,8 @@
 #include "qv720/protocol.h"
 #include "sim/servo_model.h"
 
+#include <bit>
+
 namespace sim {
 namespace {
 
@@ -71,6 +73,28 @@ void Firmware::Answer(const Command& command, Outcome outcome) {
     }
 }
 
+bool Firmware::Resting() const {
+    if (coord.running() || dsp.sampling()) return false;
+    for (const AxisState& a : axes.axis)
+        if (a.InMotion() || a.stopping || a.captureArmed) return false;
+    return true;
+}
+
+Firmware::MotionBits Firmware::Motion() const {
+    MotionBits bits;
+    auto next = bits.begin();
+    const auto put = [&next](double value) { *next++ = std::bit_cast<uint64_t>(value); };
+    for (std::size_t i = 0; i < axes.axis.size(); ++i) {
+        const AxisState& a = axes.axis[i];
+        const MotorState& m = servo.axis[i];
+        for (double value : {a.profilePosition, a.profileVelocity, a.profileAcceleration, a.actualPosition, a.lastStep,
+                             m.velocity, m.integral, m.lastError})
+            put(value);
+        *next++ = a.status;
+    }
+    return bits;
+}
+
 void Firmware::AdvanceTo(int64_t nowMicros) {
     if (lastTick_ < 0 || nowMicros < lastTick_) {
         lastTick_ = nowMicros;
@@ -78,7 +102,18 @@ void Firmware::AdvanceTo(int64_t nowMicros) {
     }
     while (nowMicros - lastTick_ >= servoPeriodMicros) {
         lastTick_ += servoPeriodMicros;
+        if (!Resting()) {
+            Tick();
+            continue;
+        }
+        // At rest, a period that changes nothing is followed by periods that change nothing:
+        // each depends only on what the one before left, and the host changes nothing meanwhile.
+        const MotionBits before = Motion();
         Tick();
+        if (Resting() && Motion() == before) {
+            lastTick_ += (nowMicros - lastTick_) / servoPeriodMicros * servoPeriodMicros;
+            return;
+        }
     }
 }
 

@@ -9,6 +9,7 @@
 #include "sim/io.h"
 #include "sim/servo_model.h"
 
+#include <array>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -46,6 +47,11 @@ public:
 
 private:
     void Answer(const Command& command, Outcome outcome);
+    // Nothing moves, stops, waits to capture or samples: a period can leave everything as it was.
+    bool Resting() const;
+    // What a period at rest could still change (the servo loops settling), bit for bit.
+    using MotionBits = std::array<uint64_t, 4 * 9>;
+    MotionBits Motion() const;
 
     const CommandTable& table_;
     std::unordered_map<uint16_t, std::vector<uint16_t>> stored_;
