@@ -122,6 +122,11 @@ inline constexpr std::array<bool, 256> kEndsWordInDigitSpace = [] {
     return ends;
 }();
 
+// The sign goes with the divisor (or the factor 1), where it stays in the floating-point unit:
+// a / -b rounds as -(a / b) does, and 0 / -b is the -0 that "-0" reads as.
+inline constexpr double kSignedPowersOf10[2][7] = {{1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6},
+                                                   {-1e0, -1e1, -1e2, -1e3, -1e4, -1e5, -1e6}};
+
 // The usual word, [-]digits[.digits] of at most seven characters after the sign, from one
 // load: the point is taken out of the eight characters, so that one conversion reads the
 // digits on both sides of it. Sets `end` to the index of the character that ended the word;
@@ -133,14 +138,11 @@ inline constexpr std::array<bool, 256> kEndsWordInDigitSpace = [] {
     const uint64_t notDigit = notDigits(x);
     // Bit offset of the first character that is no digit (57 for none).
     const unsigned first = static_cast<unsigned>(std::countr_zero(notDigit)) - 7;
-    const auto sign = [negative](double v) {
-        return std::bit_cast<double>(std::bit_cast<uint64_t>(v) ^ (uint64_t{negative} << 63));
-    };
     const unsigned stop = (x >> first) & 0xFF;
     if (stop != ('.' ^ '0')) {
         // Digits only: one to seven, and a character after them that ends the word.
         if (first - 8 > 48 || !kEndsWordInDigitSpace[stop]) return false;
-        value = sign(static_cast<double>(highDigitsValue(x << (64 - first))));
+        value = static_cast<double>(highDigitsValue(x << (64 - first))) * kSignedPowersOf10[negative][0];
         end = i + first / 8;
         return true;
     }
@@ -152,7 +154,7 @@ inline constexpr std::array<bool, 256> kEndsWordInDigitSpace = [] {
     const uint64_t before = (uint64_t{1} << first) - 1;
     const uint64_t digits = (x & before) | ((x >> 8) & ~before);
     // At most seven digits: the division of two exact values rounds as a full conversion does.
-    value = sign(static_cast<double>(highDigitsValue(digits << (72 - last))) / kPowersOf10[(last - first) / 8 - 1]);
+    value = static_cast<double>(highDigitsValue(digits << (72 - last))) / kSignedPowersOf10[negative][(last - first) / 8 - 1];
     end = i + last / 8;
     return true;
 }
