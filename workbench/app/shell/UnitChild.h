@@ -15,7 +15,8 @@ public:
     QPlainTextEdit* RichEdit1() const { return RichEdit1_; }
 
     // The document's lines as a list of lines: no line for an empty text, none for the
-    // break that ends the last line.
+    // break that ends the last line. Each line is whole, also one that the editor shows only
+    // in part (its beginning and a mark): a document with such a line takes no edits.
     QStringList Lines() const;
     void SetLines(const QStringList& lines);
     // Appends a line after the last one.
@@ -35,6 +36,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void HoldCutLines(bool held);
+
     QPlainTextEdit* RichEdit1_;
 };
 

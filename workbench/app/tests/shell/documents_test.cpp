@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextBlock>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -115,6 +116,57 @@ TEST_P(DocumentsTest, WhatIsNotARegularFileOpensAsAnEmptyDocument) {
     ::alarm(0);
     EXPECT_EQ(Captions(), (QStringList{Path("fifo.cmd"), "/dev/zero"}));
     for (TMDIChild* child : Docs().Documents()) EXPECT_TRUE(child->Lines().isEmpty());
+}
+
+// A line far longer than an editor shows stays whole in the document: the editor shows its
+// beginning with a mark and takes no edits, the recorders still append, and a save writes
+// every byte back.
+TEST_P(DocumentsTest, ALineTooLongToShowStaysWholeThroughOpenAndSave) {
+    const QByteArray longLine = "QV_SetVel(" + QByteArray(1 << 20, '7') + "\xe7\xac\xac)";  // ends in a Chinese character
+    const QByteArray bytes = "QV_Axis(1)\r\n" + longLine + "\r\nQV_Update()\r\n";
+    QFile file(Path("long.cmd"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    dialogs.fileAnswers.push_back(Path("long.cmd"));
+    Item("Tb_Open")->trigger();
+    TMDIChild& child = *Docs().Active();
+    const QStringList lines{"QV_Axis(1)", QString::fromUtf8(longLine), "QV_Update()"};
+    EXPECT_EQ(child.Lines(), lines);
+    QPlainTextEdit& editor = *child.RichEdit1();
+    const QString shown = editor.document()->findBlockByNumber(1).text();
+    EXPECT_LT(shown.size(), 1 << 16);
+    EXPECT_TRUE(shown.startsWith("QV_SetVel(777"));
+    EXPECT_TRUE(shown.endsWith(QString::fromUtf8("\u2026")));
+
+    editor.moveCursor(QTextCursor::End);
+    QTest::keyClicks(&editor, "x");
+    QTest::keyClick(&editor, Qt::Key_Backspace);
+    editor.moveCursor(QTextCursor::Start);
+    QTest::keyClick(&editor, Qt::Key_Delete);
+    EXPECT_EQ(child.Lines(), lines);
+    EXPECT_FALSE(child.Modified());
+
+    Item("Tb_Save")->trigger();
+    EXPECT_EQ(Read(Path("long.cmd")), bytes);
+    child.AddLine("QV_ClrSts()");
+    child.AddLine(lines[1]);
+    Item("Tb_Save")->trigger();
+    EXPECT_EQ(Read(Path("long.cmd")), bytes + "QV_ClrSts()\r\n" + longLine + "\r\n");
+}
+
+// What the editor starts a block at, in the shown part of a cut line, leaves one block to the
+// line; the line itself is kept as it was.
+TEST_P(DocumentsTest, ACutLineIsOneBlockWhateverItHolds) {
+    const QString breaks = QString(QChar::ParagraphSeparator) + QChar('\r') + QChar(0xFDD0);
+    const QStringList lines{"a", QString(100, QLatin1Char('b')) + breaks + QString(20000, QLatin1Char('c')), "d",
+                            QString(9999, QLatin1Char('e')) + QString::fromUtf8("\U0001F600") + "f"};
+    TMDIChild& child = Changed(lines);
+    EXPECT_EQ(child.RichEdit1()->document()->blockCount(), 4);
+    EXPECT_EQ(child.Lines(), lines);
+    EXPECT_TRUE(child.RichEdit1()->isReadOnly());
+    child.SetLines({"short"});
+    EXPECT_FALSE(child.RichEdit1()->isReadOnly());
 }
 
 TEST_P(DocumentsTest, AFailedSaveSaysSoAndKeepsTheDocumentChangedAndOpen) {
