@@ -7,6 +7,7 @@
 
 #include "QVDll.h"
 #include "plat/clock.h"
+#include "plat/end_request.h"
 #include "qv720/axis_commands.h"
 #include "qv720/coord_commands.h"
 #include "qv720/protocol.h"
@@ -141,6 +142,15 @@ TEST_F(Interpreter, GrammarEdgeCases) {
         EXPECT_EQ(TakeCodes(), c.codes);
         EXPECT_EQ(plat::ManualClock::TakeSleeps(), c.sleeps);
     }
+}
+
+// The program asked to end: the host wait of a command file ends, long as it is.
+TEST_F(Interpreter, AHostWaitEndsWhenTheProgramIsAskedToEnd) {
+    plat::RequestEnd();
+    EXPECT_EQ(ExecCommandLine("QV_Delay(2147483647)"), 0);
+    plat::ClearEndRequest();
+    EXPECT_EQ(plat::ManualClock::TakeSleeps(), Sleeps{});
+    EXPECT_EQ(TakeCodes(), Codes{});
 }
 
 // Word i of a transaction's arguments read as a card float, and a long.

@@ -1,5 +1,6 @@
 #include "plat/clock.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <mutex>
@@ -8,6 +9,9 @@
 
 namespace plat {
 namespace {
+
+// How long a wait that may end early sleeps before it asks again.
+constexpr std::chrono::milliseconds kStopPoll{10};
 
 std::atomic<bool> g_manual{false};
 std::atomic<int64_t> g_manualNow{0};
@@ -32,6 +36,21 @@ void SleepMillis(uint32_t ms) {
         return;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+bool SleepMillisUnless(uint32_t ms, const std::function<bool()>& stop) {
+    if (g_manual.load(std::memory_order_relaxed)) {
+        if (stop()) return false;
+        SleepMillis(ms);
+        return true;
+    }
+    using namespace std::chrono;
+    const steady_clock::time_point end = steady_clock::now() + milliseconds(ms);
+    for (steady_clock::time_point now = steady_clock::now(); now < end; now = steady_clock::now()) {
+        if (stop()) return false;
+        std::this_thread::sleep_for(std::min<steady_clock::duration>(end - now, kStopPoll));
+    }
+    return true;
 }
 
 void ManualClock::Enable() {

@@ -1,5 +1,7 @@
 #include "TerminationSignal.h"
 
+#include "plat/end_request.h"
+
 #include <QSocketNotifier>
 
 #include <csignal>
@@ -9,10 +11,9 @@
 namespace {
 
 int g_pipe[2] = {-1, -1};
-volatile std::sig_atomic_t g_pending = 0;
 
 void OnSignal(int) {
-    g_pending = 1;
+    plat::RequestEnd();
     const char byte = 1;
     [[maybe_unused]] ssize_t n = write(g_pipe[1], &byte, 1);
 }
@@ -21,13 +22,13 @@ void OnSignal(int) {
 
 TerminationSignal::TerminationSignal(std::function<void()> onSignal, QObject* parent)
     : QObject(parent), onSignal_(std::move(onSignal)), notifier_(nullptr) {
-    g_pending = 0;
+    plat::ClearEndRequest();
     if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_pipe) != 0) return;
     notifier_ = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read, this);
     connect(notifier_, &QSocketNotifier::activated, this, [this] {
         char byte;
         [[maybe_unused]] ssize_t n = read(g_pipe[0], &byte, 1);
-        g_pending = 0;
+        plat::ClearEndRequest();
         onSignal_();
     });
     struct sigaction action {};
@@ -38,12 +39,12 @@ TerminationSignal::TerminationSignal(std::function<void()> onSignal, QObject* pa
     sigaction(SIGINT, &action, nullptr);
 }
 
-bool TerminationSignal::Pending() { return g_pending != 0; }
+bool TerminationSignal::Pending() { return plat::EndRequested(); }
 
 TerminationSignal::~TerminationSignal() {
     signal(SIGTERM, SIG_DFL);
     signal(SIGINT, SIG_DFL);
-    g_pending = 0;
+    plat::ClearEndRequest();
     if (g_pipe[0] >= 0) {
         close(g_pipe[0]);
         close(g_pipe[1]);

@@ -15,7 +15,7 @@ public:
     ~TerminationSignal() override;
 
     // True from the signal until onSignal has run: work that keeps the event loop from running
-    // (a command-file run) looks at it and ends early.
+    // (a command-file run, a wait on the host within it) looks at it and ends early.
     static bool Pending();
 
 private:

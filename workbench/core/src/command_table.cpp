@@ -4,7 +4,8 @@
 #include "qvcmd/interpreter.h"
 
 #include "QVDll.h"
-#include "w32/files.h"
+#include "plat/clock.h"
+#include "plat/end_request.h"
 
 #include <array>
 
@@ -29,9 +30,10 @@ int16_t MapAxis(const Arguments& a) {
 }
 
 // The workbench's own command: a wait on the host; the library's buffered delay is not
-// reachable from a command line.
+// reachable from a command line. A wait of up to weeks ends early when the program is asked to
+// end, so that the run stops before its next line and the program closes.
 int16_t HostDelay(const Arguments& a) {
-    w32::Sleep(uint32_t(a.ints[0]));
+    plat::SleepMillisUnless(uint32_t(a.ints[0]), plat::EndRequested);
     return 0;
 }
 

@@ -15,6 +15,12 @@ int64_t NowMicros();
 // advances the clock by ms and records the duration asked for.
 void SleepMillis(uint32_t ms);
 
+// SleepMillis that ends early once `stop` says so, which it asks at least every 10 ms of the
+// wait; otherwise it ends when ms have passed on the platform's clock. True when the whole wait
+// passed. On the manual clock it asks once, before a wait that it then takes whole, as
+// SleepMillis does.
+bool SleepMillisUnless(uint32_t ms, const std::function<bool()>& stop);
+
 class ManualClock {
 public:
     // Switches the process to the manual clock (starting at 0) and forgets recorded sleeps.

@@ -18,7 +18,10 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <chrono>
 #include <csignal>
+#include <thread>
+#include <unistd.h>
 
 #include <gmock/gmock.h>
 
@@ -138,6 +141,28 @@ TEST_P(RunTest, ATerminationSignalStopsTheRunBeforeItsNextLine) {
     EXPECT_TRUE(dialogs.records.empty());
     EXPECT_TRUE(Main().isEnabled());
     EXPECT_EQ(Main().StatusBar().Gauge(), 0);
+    QTRY_COMPARE(closes, 1);
+}
+
+// SIGTERM during a long host wait ends the wait, on the platform's own clock, and the run
+// stops before its next line.
+TEST_P(RunTest, ATerminationSignalEndsALongHostWait) {
+    int closes = 0;
+    TerminationSignal termination([&closes] { ++closes; });
+    Document({"QV_Delay(600000)", "QV_Axis(1)"});
+    plat::ManualClock::Disable();
+    std::thread signaller([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        ::kill(::getpid(), SIGTERM);
+    });
+    ::alarm(60);  // a wait that does not end ends the test program instead of the test run
+    Item("Tb_Run")->trigger();
+    ::alarm(0);
+    signaller.join();
+    plat::ManualClock::Enable();
+    EXPECT_TRUE(Codes().empty());
+    EXPECT_TRUE(dialogs.records.empty());
+    EXPECT_TRUE(Main().isEnabled());
     QTRY_COMPARE(closes, 1);
 }
 
