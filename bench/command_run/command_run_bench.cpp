@@ -4,14 +4,17 @@
 //   memory the process takes for it (its resident size at its peak during the open over that
 //   before it);
 // - the run's error box: the line taken from the document, interpreted (a conversion error),
-//   cut for display, and the box laid out and shown; best of a few rounds.
-// The targets: an open in well under 10 seconds in a few times the file's size, and the box
-// within 2 seconds.
+//   cut for display, and the box laid out and shown; best of a few rounds;
+// - SIGTERM sent 100 ms into another open of such a file: the time from the signal to its answer
+//   on the event loop (where the program closes its main window).
+// The targets: an open in well under 10 seconds in a few times the file's size, the box within
+// 2 seconds, and SIGTERM answered within a second or two.
 #include "cmdline/command_line.h"
 #include "cmdline/display_text.h"
 #include "qvcmd/interpreter.h"
 #include "shell/Documents.h"
 #include "shell/QtDialogs.h"
+#include "shell/TerminationSignal.h"
 #include "shell/UnitChild.h"
 
 #include <QApplication>
@@ -22,15 +25,27 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
 constexpr int kLineBytes = 50'000'000;
 constexpr int kBoxRounds = 3;
+constexpr auto kSignalAfter = std::chrono::milliseconds(100);
+
+void WriteLongLineFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) std::exit(1);
+    file.write("QV_SetVel(" + QByteArray(kLineBytes, '1') + "x)");
+}
 
 // The process's resident size at its peak since the last ResetPeak, and now, in MB.
 long StatusMb(const std::string& field) {
@@ -59,6 +74,30 @@ qint64 BoxMs(const TMDIChild& document) {
     return clock.elapsed();
 }
 
+using Clock = std::chrono::steady_clock;
+
+// The time from a SIGTERM sent kSignalAfter into the open of path to its answer, in ms, and
+// whether the open was still at work when the signal came; -1 if unanswered after 60 s.
+std::pair<qint64, bool> SigtermDuringOpen(DocumentManager& documents, const QString& path) {
+    std::atomic<Clock::rep> sent{0};
+    Clock::time_point answered{};
+    TerminationSignal termination([&answered] { answered = Clock::now(); });
+    std::thread signaller([&sent] {
+        std::this_thread::sleep_for(kSignalAfter);
+        sent = Clock::now().time_since_epoch().count();
+        ::kill(::getpid(), SIGTERM);
+    });
+    documents.OpenFile(path);
+    const Clock::time_point opened = Clock::now();
+    signaller.join();
+    const auto deadline = Clock::now() + std::chrono::seconds(60);
+    while (answered == Clock::time_point{} && Clock::now() < deadline)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    const Clock::time_point signalled{Clock::duration(sent.load())};
+    if (answered == Clock::time_point{}) return {-1, opened > signalled};
+    return {std::chrono::duration_cast<std::chrono::milliseconds>(answered - signalled).count(), opened > signalled};
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -66,11 +105,7 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QTemporaryDir dir;
     const QString path = dir.filePath("long.cmd");
-    {
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly)) return 1;
-        file.write("QV_SetVel(" + QByteArray(kLineBytes, '1') + "x)");
-    }
+    WriteLongLineFile(path);
     QMdiArea area;
     area.resize(1024, 768);
     area.show();
@@ -92,9 +127,16 @@ int main(int argc, char** argv) {
         const qint64 ms = BoxMs(*document);
         boxMs = boxMs < 0 ? ms : std::min(boxMs, ms);
     }
+    const QString other = dir.filePath("long2.cmd");
+    WriteLongLineFile(other);
+    const auto [answerMs, duringOpen] = SigtermDuringOpen(documents, other);
+
     std::printf("50 MB one-line command file, open into the editor: %lld ms, %ld MB at the peak\n",
                 static_cast<long long>(openMs), openMb);
     std::printf("50 MB one-line command file, line to error box: %lld ms (target: within 2000 ms)\n",
                 static_cast<long long>(boxMs));
+    std::printf("50 MB one-line command file, SIGTERM %lld ms into the open (%s): answered after %lld ms\n",
+                static_cast<long long>(kSignalAfter.count()), duringOpen ? "still opening" : "open done",
+                static_cast<long long>(answerMs));
     return 0;
 }

@@ -15,10 +15,13 @@
 
 #include <gmock/gmock.h>
 
+#include <chrono>
 #include <map>
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -144,12 +147,28 @@ TEST_F(Interpreter, GrammarEdgeCases) {
     }
 }
 
-// The program asked to end: the host wait of a command file ends, long as it is.
+// The program asked to end: the host wait of a command file ends, long as it is, whether the
+// request came before the wait or during it (on the platform's own clock).
 TEST_F(Interpreter, AHostWaitEndsWhenTheProgramIsAskedToEnd) {
     plat::RequestEnd();
     EXPECT_EQ(ExecCommandLine("QV_Delay(2147483647)"), 0);
     plat::ClearEndRequest();
     EXPECT_EQ(plat::ManualClock::TakeSleeps(), Sleeps{});
+
+    plat::ManualClock::Disable();
+    std::thread asker([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        plat::RequestEnd();
+    });
+    ::alarm(60);  // a wait that does not end ends the test program instead of the test run
+    const int64_t start = plat::NowMicros();
+    EXPECT_EQ(ExecCommandLine("QV_Delay(600000)"), 0);
+    const int64_t waited = plat::NowMicros() - start;
+    ::alarm(0);
+    asker.join();
+    plat::ClearEndRequest();
+    plat::ManualClock::Enable();
+    EXPECT_LT(waited, 30'000'000);
     EXPECT_EQ(TakeCodes(), Codes{});
 }
 

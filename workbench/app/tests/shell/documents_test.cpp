@@ -119,7 +119,7 @@ TEST_P(DocumentsTest, WhatIsNotARegularFileOpensAsAnEmptyDocument) {
 }
 
 // A line far longer than an editor shows stays whole in the document: the editor shows its
-// beginning with a mark and takes no edits, the recorders still append, and a save writes
+// beginning with a mark and takes no edits (keys, cut, paste), the recorders still append, and a save writes
 // every byte back.
 TEST_P(DocumentsTest, ALineTooLongToShowStaysWholeThroughOpenAndSave) {
     const QByteArray longLine = "QV_SetVel(" + QByteArray(1 << 20, '7') + "\xe7\xac\xac)";  // ends in a Chinese character
@@ -144,6 +144,9 @@ TEST_P(DocumentsTest, ALineTooLongToShowStaysWholeThroughOpenAndSave) {
     QTest::keyClick(&editor, Qt::Key_Backspace);
     editor.moveCursor(QTextCursor::Start);
     QTest::keyClick(&editor, Qt::Key_Delete);
+    editor.selectAll();
+    Item("Tb_Cut")->trigger();
+    Item("Tb_Paste")->trigger();
     EXPECT_EQ(child.Lines(), lines);
     EXPECT_FALSE(child.Modified());
 
