@@ -3,6 +3,7 @@
 #include "DemoDialogs.h"
 #include "DemoMain.h"
 #include "DemoState.h"
+#include "FileArea.h"
 #include "Language.h"
 
 #include "cmdline/command_line.h"
@@ -43,8 +44,8 @@ QString Caption(const QString& title, const QString& fileName) {
     return fileName.isEmpty() ? title : title + QStringLiteral("---") + fileName;
 }
 
-// The line as the run's boxes show it: the file area keeps a line of any length, but a box
-// laid out with megabytes of text would hold the window for seconds.
+// The line as the run's boxes show it: the run takes a line of any length, but a box laid out
+// with megabytes of text would hold the window for seconds.
 QString Shown(const QString& line) { return QString::fromStdString(cmdline::LineForDisplay(line.toStdString())); }
 
 // The platform's message for a file that cannot be opened.
@@ -121,7 +122,7 @@ void CommandFiles::btnOpenFileClick() {
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     // A final line break ends the last line; it starts no further one.
     if (text.endsWith(QLatin1Char('\n'))) text.chop(1);
-    form_.FileMemo->setPlainText(text);
+    LoadFileArea(*form_.FileMemo, text);
 }
 
 bool CommandFiles::SaveCommandLog() {
@@ -167,7 +168,7 @@ void CommandFiles::RunFileMemo() {
     for (int i = 0; i < lines; ++i) {
         const int number = i + 1;
         SelectLine(i);
-        const QString line = document.findBlockByNumber(i).text();
+        const QString line = FileAreaLine(document.findBlockByNumber(i));
         QString stop;
         try {
             const CmdResult result = interpreter_.ExecCommandLine(line.toStdString());

@@ -8,7 +8,8 @@
 // - SIGTERM sent 100 ms into another open of such a file: the time from the signal to its answer
 //   on the event loop (where the program closes its main window).
 // The targets: an open in well under 10 seconds in a few times the file's size, the box within
-// 2 seconds, and SIGTERM answered within a second or two.
+// 2 seconds, and SIGTERM answered within a second or two. The demo's open and box of such a
+// file follow, from bench_command_run_demo.
 #include "cmdline/command_line.h"
 #include "cmdline/display_text.h"
 #include "qvcmd/interpreter.h"
@@ -17,11 +18,15 @@
 #include "shell/TerminationSignal.h"
 #include "shell/UnitChild.h"
 
+#include "resident_size.h"
+
 #include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMdiArea>
 #include <QMessageBox>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -30,7 +35,6 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -46,15 +50,6 @@ void WriteLongLineFile(const QString& path) {
     if (!file.open(QIODevice::WriteOnly)) std::exit(1);
     file.write("QV_SetVel(" + QByteArray(kLineBytes, '1') + "x)");
 }
-
-// The process's resident size at its peak since the last ResetPeak, and now, in MB.
-long StatusMb(const std::string& field) {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind(field + ":", 0) == 0) return std::stol(line.substr(field.size() + 1)) / 1024;
-    return -1;
-}
-void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 qint64 BoxMs(const TMDIChild& document) {
     QElapsedTimer clock;
@@ -138,5 +133,6 @@ int main(int argc, char** argv) {
     std::printf("50 MB one-line command file, SIGTERM %lld ms into the open (%s): answered after %lld ms\n",
                 static_cast<long long>(kSignalAfter.count()), duringOpen ? "still opening" : "open done",
                 static_cast<long long>(answerMs));
-    return 0;
+    std::fflush(stdout);
+    return QProcess::execute(QCoreApplication::applicationDirPath() + "/bench_command_run_demo", {}) == 0 ? 0 : 1;
 }

@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextDocument>
 
 #include <algorithm>
 
@@ -28,13 +30,23 @@ protected:
         OpenCard();
         Main().CmdMemo->clear();
     }
+    // Opens the file's text through the open button, then runs it.
     void Run(const QString& file) {
-        Main().FileMemo->setPlainText(file);
+        const QString name = dir.filePath("run.cmd");
+        QFile written(name);
+        ASSERT_TRUE(written.open(QIODevice::WriteOnly));
+        written.write(file.toUtf8());
+        written.close();
+        Main().PGMemo->setCurrentIndex(1);
+        dialogs.openFiles = {name};
+        Click("btnOpenFile");
         dialogs.Clear();
         plat::ManualClock::TakeSleeps();
         Click("btnRunCmd");
     }
     QString Finished() const { return Text("Program running finished", "程序全部执行完毕"); }
+
+    QTemporaryDir dir;
 };
 
 TEST_P(RunTest, AnEmptyFileAreaShowsOnlyTheFinishedMessage) {
@@ -83,8 +95,8 @@ TEST_P(RunTest, AFailingLineStopsTheRunWithItsBoxAndStaysSelected) {
     }
 }
 
-// The file area keeps a line of any length; the box that stops the run shows its beginning and
-// a mark that it was cut, so that it opens at once.
+// The run takes a line of any length; the box that stops the run shows its beginning and a mark
+// that it was cut, so that it opens at once.
 TEST_P(RunTest, TheBoxShowsAVeryLongLineCut) {
     const QString tail(64 * 1024, '9');
     const struct {
@@ -102,8 +114,24 @@ TEST_P(RunTest, TheBoxShowsAVeryLongLineCut) {
         EXPECT_TRUE(shown.endsWith(QString::fromUtf8(cmdline::kCutMark.data(), qsizetype(cmdline::kCutMark.size()))));
         ASSERT_EQ(dialogs.boxes.size(), 1u);
         EXPECT_EQ(dialogs.boxes[0].text, Text(c.english, c.chinese).arg(shown));
-        EXPECT_EQ(Main().FileMemo->toPlainText(), c.line) << "the file area keeps the whole line";
     }
+}
+
+// A line too long for the file area to lay out at once (that would take seconds and gigabytes
+// for megabytes) is shown by its beginning and a mark, a block of its own; the run takes the
+// whole line, which is a command only whole.
+TEST_P(RunTest, ALineTooLongToShowIsShownCutAndRunsWhole) {
+    const QString longLine = "QV_LnXY(1,2" + QString(1 << 20, ' ') + ")";
+    Run("QV_StpMtn()\n" + longLine + "\r\nQV_EStpMtn()\r\n");
+    EXPECT_EQ(Calls(), (QStringList{"QV_StpMtn()", "QV_LnXY(1,2)", "QV_EStpMtn()"}));
+    EXPECT_EQ(dialogs.BoxTexts(), QStringList{Finished()});
+    const QTextDocument& area = *Main().FileMemo->document();
+    ASSERT_EQ(area.blockCount(), 3);
+    const QString shown = area.findBlockByNumber(1).text();
+    EXPECT_LT(shown.size(), 1 << 16);
+    EXPECT_TRUE(shown.startsWith("QV_LnXY(1,2    "));
+    EXPECT_TRUE(shown.endsWith(QString::fromUtf8("\u2026")));
+    EXPECT_EQ(area.findBlockByNumber(2).text(), "QV_EStpMtn()");
 }
 
 QVDEMO_BOTH_LANGUAGES(RunTest);

@@ -1,5 +1,5 @@
-// Lines as the error boxes show them: whole when short, else cut at a whole character with
-// a mark.
+// Lines as the error boxes and the text areas show them: whole when short, else cut at a whole
+// character with a mark.
 #include "cmdline/display_text.h"
 
 #include <gtest/gtest.h>
@@ -37,6 +37,33 @@ TEST(LineForDisplay, ShortLinesAreWholeAndLongOnesCutWithAMark) {
          }()},
     };
     for (const Case& c : cases) EXPECT_EQ(LineForDisplay(c.line), c.shown) << c.name;
+}
+
+// A text area's part of a long line: its beginning in whole characters, one block whatever it
+// holds, then the mark; longer than any line the area shows whole.
+TEST(AreaPartOfLine, IsTheBeginningAsOneBlockWithAMark) {
+    using cmdline::kAreaLineUnits;
+    const std::u16string mark(cmdline::kCutMark16);
+    const std::u16string emoji = u"\U0001F600";  // two code units
+    struct Case {
+        const char* name;
+        std::u16string line;
+        std::u16string shown;
+    } const cases[] = {
+        {"OneTooMany", std::u16string(kAreaLineUnits + 1, u'a'), std::u16string(kAreaLineUnits, u'a') + mark},
+        {"WholeCharacters", std::u16string(kAreaLineUnits - 1, u'a') + emoji + u"b",
+         std::u16string(kAreaLineUnits - 1, u'a') + emoji + mark},
+        {"BreaksReplaced", u"a\r\n\u2029\uFDD0\uFDD1b" + std::u16string(kAreaLineUnits, u'c'),
+         u"a\uFFFD\uFFFD\uFFFD\uFFFD\uFFFDb" + std::u16string(kAreaLineUnits - 7, u'c') + mark},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(cmdline::AreaShowsInPart(c.line.size())) << c.name;
+        const std::u16string shown = cmdline::AreaPartOfLine(c.line);
+        EXPECT_EQ(shown, c.shown) << c.name;
+        EXPECT_TRUE(cmdline::AreaShowsInPart(shown.size())) << c.name;
+        for (char16_t unit : shown) EXPECT_FALSE(cmdline::BreaksAreaBlock(unit)) << c.name;
+    }
+    EXPECT_FALSE(cmdline::AreaShowsInPart(kAreaLineUnits));
 }
 
 } // namespace

@@ -9,31 +9,15 @@
 
 namespace {
 
-// The longest line the editor shows whole. The editor lays a line out all at once, at some
-// 40 bytes and a microsecond or two per character: a line of megabytes would take gigabytes
-// and minutes to open.
-constexpr qsizetype kEditorLineChars = 10000;
-
-// The characters at which the editor starts a new block when it takes text (0xFDD0 and 0xFDD1
-// stand for the edges of a frame).
-bool BreaksBlock(QChar c) {
-    return c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar::ParagraphSeparator ||
-           c == QChar(0xFDD0) || c == QChar(0xFDD1);
-}
-
-// What a block shows of a line longer than kEditorLineChars, while the block keeps the whole
-// line: its beginning (whole characters) and the mark. The shown part is one block whatever
-// the line holds, so that the block stands for the line, and it is longer than any line shown
-// whole.
+// What a block shows of a line too long to lay out at once, while the block keeps the whole
+// line.
 QString ShownPart(const QString& line) {
-    const qsizetype n = line.at(kEditorLineChars - 1).isHighSurrogate() ? kEditorLineChars + 1 : kEditorLineChars;
-    QString shown = line.left(n);
-    for (QChar& c : shown)
-        if (BreaksBlock(c)) c = QChar::ReplacementCharacter;
-    return shown + QString::fromUtf8(cmdline::kCutMark.data(), qsizetype(cmdline::kCutMark.size()));
+    const std::u16string shown =
+        cmdline::AreaPartOfLine(std::u16string_view(QStringView(line).utf16(), std::size_t(line.size())));
+    return QString::fromUtf16(shown.data(), qsizetype(shown.size()));
 }
 
-bool IsShownPart(const QTextBlock& block) { return block.length() - 1 > kEditorLineChars; }
+bool IsShownPart(const QTextBlock& block) { return cmdline::AreaShowsInPart(std::size_t(block.length() - 1)); }
 
 // The whole line of a block that shows only its beginning.
 class WholeLine : public QTextBlockUserData {
@@ -79,7 +63,7 @@ void TMDIChild::SetLines(const QStringList& lines) {
     shown.reserve(lines.size());
     QStringList cut;
     for (const QString& line : lines) {
-        if (line.size() <= kEditorLineChars) {
+        if (!cmdline::AreaShowsInPart(std::size_t(line.size()))) {
             shown << line;
             continue;
         }
@@ -97,7 +81,7 @@ void TMDIChild::AddLine(const QString& line) {
     QTextCursor cursor(RichEdit1_->document());
     cursor.movePosition(QTextCursor::End);
     // An empty last block is where the next line goes (an empty text, or one ending in a break).
-    const bool cut = line.size() > kEditorLineChars;
+    const bool cut = cmdline::AreaShowsInPart(std::size_t(line.size()));
     const QString shown = cut ? ShownPart(line) : line;
     cursor.insertText(cursor.block().text().isEmpty() ? shown : QLatin1Char('\n') + shown);
     if (!cut) return;

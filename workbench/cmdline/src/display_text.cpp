@@ -12,4 +12,14 @@ std::string LineForDisplay(std::string_view line) {
     return std::string(line);
 }
 
+std::u16string AreaPartOfLine(std::u16string_view line) {
+    std::size_t units = kAreaLineUnits < line.size() ? kAreaLineUnits : line.size();
+    // A character beyond the basic plane is two code units, a high surrogate first.
+    if (units > 0 && units < line.size() && line[units - 1] >= 0xD800 && line[units - 1] <= 0xDBFF) ++units;
+    std::u16string shown(line.substr(0, units));
+    for (char16_t& c : shown)
+        if (BreaksAreaBlock(c)) c = u'\uFFFD';
+    return shown.append(kCutMark16);
+}
+
 } // namespace cmdline
