@@ -118,7 +118,7 @@ const QString kIsaAddress = QStringLiteral("768");
 TDataFrm::TDataFrm(DemoDialogs& dialogs, QWidget* parent) : PreparedDialog(parent), dialogs_(dialogs) {
     setObjectName(QStringLiteral("DataFrm"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setFixedSize(367, 237);
+    setFixedSize(kSize);
     LBusTypeSel = NamedLabel(QStringLiteral("LBusTypeSel"), this);
     CBusTypeSel = new QComboBox(this);
     CBusTypeSel->setObjectName(QStringLiteral("CBusTypeSel"));

@@ -3,6 +3,7 @@
 // and of one real value, arranged for the button that shows it.
 #include "DialogParts.h"
 
+#include <QSize>
 
 class DemoDialogs;
 class NumberEdit;
@@ -13,6 +14,9 @@ class TDataFrm : public PreparedDialog {
     Q_OBJECT
 public:
     explicit TDataFrm(DemoDialogs& dialogs, QWidget* parent = nullptr);
+
+    // The window's own size, whatever the fonts.
+    static constexpr QSize kSize{367, 237};
 
     // ActiveButton's part: rows, texts and the open's defaults for the button's code (0 open;
     // 1, 2, 4, 113, 231..234 confirmations; 7, 8, 9 one value).

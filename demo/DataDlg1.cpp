@@ -161,7 +161,7 @@ QString Shown(double value) { return QString::fromStdString(cmdline::FormatReal(
 TDataDlgfrm::TDataDlgfrm(RememberedValues& values, DemoDialogs& dialogs, QWidget* parent)
     : PreparedDialog(parent), values_(values), dialogs_(dialogs) {
     setObjectName(QStringLiteral("DataDlgfrm"));
-    setFixedSize(336, 275);
+    setFixedSize(kSize);
     const char* names[5][2] = {{"LbStartX", "EdStartX"},
                                {"LbStartY", "EdStartY"},
                                {"LbStartZ", "EdStartZ"},

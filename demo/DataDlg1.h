@@ -4,6 +4,7 @@
 #include "DialogParts.h"
 
 
+#include <QSize>
 #include <array>
 
 class DemoDialogs;
@@ -16,6 +17,9 @@ class TDataDlgfrm : public PreparedDialog {
     Q_OBJECT
 public:
     TDataDlgfrm(RememberedValues& values, DemoDialogs& dialogs, QWidget* parent = nullptr);
+
+    // The window's own size, whatever the fonts.
+    static constexpr QSize kSize{336, 275};
 
     // ActiveButton's part for codes 101..112 and 501: the rows' use and labels.
     void Arrange(int code);

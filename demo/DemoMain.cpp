@@ -78,7 +78,7 @@ Tdemoform::Tdemoform(const TrajApi& api, DemoState& state, DemoDialogs& dialogs)
                            Qt::WindowCloseButtonHint),
       api_(api), state_(state), dialogs_(dialogs) {
     setObjectName(QStringLiteral("demoform"));
-    setFixedSize(789, 411);
+    setFixedSize(kSize);
     // The small font of the original's forms, in which every caption fits the fixed size.
     QFont windowFont(QStringLiteral("Arial"));
     windowFont.setPointSize(8);

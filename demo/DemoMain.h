@@ -2,6 +2,7 @@
 // Tdemoform (module DemoMain): the demo's one window, with the buttons of every library
 // function on five pages, the two logs, the position display and the status pages, and the
 // dialogs its buttons show.
+#include <QSize>
 #include <QWidget>
 
 #include <array>
@@ -33,6 +34,9 @@ class Tdemoform : public QWidget {
     Q_OBJECT
 public:
     Tdemoform(const TrajApi& api, DemoState& state, DemoDialogs& dialogs);
+
+    // The window's own size, whatever the fonts.
+    static constexpr QSize kSize{789, 411};
     ~Tdemoform() override;
 
     // The window's start state: title, file name, memo page, captions and remembered values.

@@ -65,7 +65,7 @@ QString Unsigned(uint16_t word) { return QString::number(word); }
 TIoControlFrm::TIoControlFrm(const TrajApi& api, DemoState& state, CallLog& log, DemoDialogs& dialogs, QWidget* parent)
     : PreparedDialog(parent), api_(api), state_(state), log_(log), dialogs_(dialogs) {
     setObjectName(QStringLiteral("IoControlFrm"));
-    setFixedSize(588, 442);
+    setFixedSize(kSize);
     Label18 = NamedLabel(QStringLiteral("Label18"), this);
     Label16 = NamedLabel(QStringLiteral("Label16"), this);
     EdOutput = new NumberEdit(QStringLiteral("EdOutput"), this);

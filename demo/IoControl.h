@@ -4,6 +4,7 @@
 // word.
 #include "DialogParts.h"
 
+#include <QSize>
 #include <array>
 #include <cstdint>
 
@@ -19,6 +20,9 @@ class TIoControlFrm : public PreparedDialog {
     Q_OBJECT
 public:
     TIoControlFrm(const TrajApi& api, DemoState& state, CallLog& log, DemoDialogs& dialogs, QWidget* parent = nullptr);
+
+    // The window's own size, whatever the fonts.
+    static constexpr QSize kSize{588, 442};
 
     // 0 the input window, 1 the output window; set before showing.
     int OutputMode = 0;

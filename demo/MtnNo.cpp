@@ -21,7 +21,7 @@ constexpr Text kLabel = {"the current executer num", "缓冲区当前执行段�
 TGetMtnNo::TGetMtnNo(const TrajApi& api, DemoState& state, QWidget* parent)
     : PreparedDialog(parent), api_(api), state_(state) {
     setObjectName(QStringLiteral("GetMtnNo"));
-    setFixedSize(282, 159);
+    setFixedSize(kSize);
     Label1 = NamedLabel(QStringLiteral("Label1"), this);
     Edit1 = new QLineEdit(this);
     Edit1->setObjectName(QStringLiteral("Edit1"));

@@ -3,6 +3,7 @@
 // 70 ms while the window is shown.
 #include "DialogParts.h"
 
+#include <QSize>
 #include <cstdint>
 
 class QLineEdit;
@@ -15,6 +16,9 @@ class TGetMtnNo : public PreparedDialog {
     Q_OBJECT
 public:
     TGetMtnNo(const TrajApi& api, DemoState& state, QWidget* parent = nullptr);
+
+    // The window's own size, whatever the fonts.
+    static constexpr QSize kSize{282, 159};
 
     void FormShow() override;
     void Timer1Timer();

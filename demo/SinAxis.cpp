@@ -74,7 +74,7 @@ TAxisControl::TAxisControl(DemoDialogs& dialogs, QWidget* parent) : PreparedDial
     grid->addWidget(buttons_.ok, 3, 1);
     grid->addWidget(buttons_.cancel, 3, 2);
     grid->setRowStretch(2, 1);
-    setFixedSize(320, 200);
+    setFixedSize(kSize);
 
     EdSetValue->onExit = [this] { return EdSetValueExit(); };
     connect(buttons_.ok, &QPushButton::clicked, this, &TAxisControl::btnEnterClick);

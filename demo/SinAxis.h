@@ -2,6 +2,7 @@
 // TAxisControl (module SinAxis): the dialog of one axis and, for some buttons, one integer.
 #include "DialogParts.h"
 
+#include <QSize>
 
 class DemoDialogs;
 class NumberEdit;
@@ -12,6 +13,9 @@ class TAxisControl : public PreparedDialog {
     Q_OBJECT
 public:
     explicit TAxisControl(DemoDialogs& dialogs, QWidget* parent = nullptr);
+
+    // The window's own size, whatever the fonts.
+    static constexpr QSize kSize{320, 200};
 
     // ActiveButton's part for codes 3 and 301..305: texts, the value row, axis 1 chosen.
     void Arrange(int code);

@@ -1,7 +1,11 @@
 // The main window's start state and its captions in the two languages.
 #include "DemoFixture.h"
 
+#include "DataDlg.h"
+#include "DataDlg1.h"
 #include "DemoMain.h"
+#include "IoControl.h"
+#include "MtnNo.h"
 
 #include "sim/machine.h"
 
@@ -52,13 +56,13 @@ TEST_P(MainWindowTest, EveryButtonOfTheWindowHasItsCaption) {
 
 // The sizes are the windows' own: fonts wider than the design's do not widen them.
 TEST_P(MainWindowTest, EveryWindowKeepsItsSizeWhileShown) {
-    EXPECT_EQ(Main().size(), QSize(789, 411));
+    EXPECT_EQ(Main().size(), Tdemoform::kSize);
     OpenCard();
     const std::pair<const char*, QSize> windows[] = {
-        {"btnOpen", QSize(367, 237)},
-        {"SetSynVel", QSize(336, 275)},
-        {"btnIOOutput", QSize(588, 442)},
-        {"btnGetMtnNo", QSize(282, 159)},
+        {"btnOpen", TDataFrm::kSize},
+        {"SetSynVel", TDataDlgfrm::kSize},
+        {"btnIOOutput", TIoControlFrm::kSize},
+        {"btnGetMtnNo", TGetMtnNo::kSize},
     };
     for (const auto& [button, size] : windows) {
         bool shown = false;

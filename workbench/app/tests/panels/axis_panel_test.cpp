@@ -4,6 +4,7 @@
 #include "WorkbenchFixture.h"
 
 #include "common/MainStatusBar.h"
+#include "common/PanelForm.h"
 #include "panels/UnitAxis.h"
 #include "panels/UnitBase.h"
 #include "panels/UnitInputDlg.h"
@@ -101,7 +102,7 @@ protected:
 
 TEST_P(AxisPanelTest, ShowsItsTextsInTheEditionAndAFreshRecord) {
     EXPECT_EQ(Panel().windowTitle(), Text("Axis Control", "基于轴的控制"));
-    EXPECT_EQ(Panel().size(), QSize(554, 470));
+    EXPECT_EQ(Panel().size(), QSize(kPanelWidth, kPanelHeight));
     EXPECT_EQ(wb().ActivePanel, qvcmd::AxisPanel);
     const std::tuple<const char*, const char*, const char*> texts[] = {
         {"Lb_ILmt", "Intergration Limit：", "误差积分饱和值："},

@@ -3,6 +3,7 @@
 // texts in both editions and its shown state.
 #include "WorkbenchFixture.h"
 
+#include "common/PanelForm.h"
 #include "panels/UnitBase.h"
 #include "panels/UnitCord.h"
 #include "shell/UnitChild.h"
@@ -344,7 +345,7 @@ TEST_P(CordPanelTest, TheStopButtonsSendAndRecord) {
 
 TEST_P(CordPanelTest, ShownStateFollowsThePanelAndAResetStartsItAfresh) {
     EXPECT_EQ(wb().ActivePanel, qvcmd::CoordPanel);
-    EXPECT_EQ(Panel().size(), QSize(554, 470));
+    EXPECT_EQ(Panel().size(), QSize(kPanelWidth, kPanelHeight));
     Panel().close();
     EXPECT_EQ(wb().ActivePanel, qvcmd::NoPanel);
     EXPECT_FALSE(Item("Tb_Crd")->isChecked());

@@ -2,6 +2,7 @@
 // refusals that leave the copy behind, its texts in both editions and its shown state.
 #include "WorkbenchFixture.h"
 
+#include "common/PanelForm.h"
 #include "panels/Indicator.h"
 #include "panels/UnitIO.h"
 #include "shell/UnitChild.h"
@@ -115,7 +116,7 @@ TEST_P(IoPanelTest, ARefusedWordLeavesTheButtonsOnWhatTheCardHasAndCanBeTriedAga
 TEST_P(IoPanelTest, ShownStateFollowsThePanel) {
     EXPECT_TRUE(wb().IoPanelShown);
     EXPECT_EQ(wb().ActivePanel, qvcmd::IoPanel);
-    EXPECT_EQ(Panel().size(), QSize(554, 470));
+    EXPECT_EQ(Panel().size(), QSize(kPanelWidth, kPanelHeight));
     Item("Tb_Io")->trigger();
     EXPECT_FALSE(wb().IoPanelShown);
     EXPECT_EQ(wb().ActivePanel, qvcmd::NoPanel);
