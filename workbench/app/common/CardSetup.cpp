@@ -1,12 +1,12 @@
 #include "CardSetup.h"
 
 #include "QVDll.h"
+#include "qv720/axis_commands.h"
 #include "w32/files.h"
 
 namespace {
 
-constexpr uint16_t kServoAlarmBit = 1u << 1;
-constexpr uint16_t kLimitBits = (1u << 5) | (1u << 6);
+constexpr uint16_t kLimitBits = qv720::kStsPositiveLimit | qv720::kStsNegativeLimit;
 
 } // namespace
 
@@ -37,7 +37,7 @@ AxisAlarms ReadAxisAlarms(const qvcmd::MachineParams& machine) {
         uint16_t status = 0;
         QV_GetSts(&status);
         if (!machine.AxisInUse[size_t(n - 1)]) status = 0;
-        alarms.servoAlarm |= (status & kServoAlarmBit) != 0;
+        alarms.servoAlarm |= (status & qv720::kStsServoAlarm) != 0;
         alarms.limitTripped |= (status & kLimitBits) != 0;
     }
     return alarms;

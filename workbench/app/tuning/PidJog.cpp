@@ -4,6 +4,7 @@
 #include "common/WorkbenchDialogs.h"
 
 #include "QVDll.h"
+#include "qv720/axis_commands.h"
 #include "w32/files.h"
 
 #include <QAbstractItemView>
@@ -22,8 +23,6 @@ namespace {
 
 constexpr int32_t kFarTarget = 99999999;
 constexpr uint32_t kSettleMs = 50;
-constexpr uint16_t kPositiveLimit = 1u << 5;
-constexpr uint16_t kNegativeLimit = 1u << 6;
 
 // A control that takes the arrow keys for itself: a text field or a list.
 bool TakesArrows(const QWidget* w) {
@@ -52,8 +51,8 @@ void PidJog::RemoveKeyHook() {
 }
 
 void PidJog::ShowLimits(uint16_t status) {
-    w_.inc->setEnabled((status & kPositiveLimit) == 0);
-    w_.dec->setEnabled((status & kNegativeLimit) == 0);
+    w_.inc->setEnabled((status & qv720::kStsPositiveLimit) == 0);
+    w_.dec->setEnabled((status & qv720::kStsNegativeLimit) == 0);
 }
 
 bool PidJog::Begin(Held which, bool positive) {

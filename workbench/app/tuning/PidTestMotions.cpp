@@ -3,10 +3,12 @@
 #include "PidCapture.h"
 #include "PidTestPlans.h"
 #include "PidUnits.h"
+#include "TuningTexts.h"
 #include "common/WorkbenchDialogs.h"
 #include "panels/PanelKit.h"
 
 #include "QVDll.h"
+#include "qv720/axis_commands.h"
 #include "qvcmd/settings.h"
 
 #include <QCheckBox>
@@ -30,13 +32,11 @@ constexpr int kLinePairs = 200;
 constexpr int kCircles = 200;
 constexpr double kFullCircle = 360.0;
 constexpr double kSineMoveAcceleration = 0.01;
-constexpr uint16_t kLimitBits = (1u << 5) | (1u << 6);
+constexpr uint16_t kLimitBits = qv720::kStsPositiveLimit | qv720::kStsNegativeLimit;
 // The card takes a jerk below a quarter pulse per servo period³; the assistant allows a
 // maximum acceleration up to half a pulse per servo period².
 constexpr double kJerkBound = 0.25;
 constexpr double kMaxAccelerationBound = 0.5;
-
-QString Chinese(const char* text) { return QString::fromUtf8(text); }
 
 QLineEdit* Field(QGridLayout* grid, int row, const char* name, const char* caption, const char* text,
                  QLabel** label = nullptr) {

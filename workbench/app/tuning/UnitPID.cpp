@@ -8,6 +8,7 @@
 #include "PidUnits.h"
 #include "PlotBox.h"
 #include "ServoDiagram.h"
+#include "TuningTexts.h"
 #include "UnitPIDWarning.h"
 #include "common/Forms.h"
 #include "common/WorkbenchDialogs.h"
@@ -90,8 +91,6 @@ const SignalBox kSignalBoxes[] = {
 };
 
 constexpr const char* kTestPages[] = {"梯形速度曲线", "三角形速度曲线", "S速度曲线", "正弦波速度曲线", "位移阶跃响应"};
-
-QString Chinese(const char* text) { return QString::fromUtf8(text); }
 
 QPushButton* Button(const char* name, const QString& caption, QWidget* parent = nullptr) {
     auto* button = new QPushButton(caption, parent);

@@ -1,5 +1,6 @@
 #include "UnitPIDWarning.h"
 
+#include "TuningTexts.h"
 #include "widgets/BlinkingLabel.h"
 
 #include <QHBoxLayout>
@@ -23,8 +24,6 @@ constexpr int kPictureWidth = 613;
 constexpr int kPictureHeight = 291;
 constexpr int kShownMs = 1000;
 constexpr int kHiddenMs = 200;
-
-QString Chinese(const char* text) { return QString::fromUtf8(text); }
 
 // One curve over a panel's box: f maps 0..1 of time to -1..1 of its height.
 void Curve(QPainter& p, const QRectF& box, const std::function<double(double)>& f) {
