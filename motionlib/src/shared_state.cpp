@@ -142,10 +142,13 @@ Attachment Attach(QV_DLL_S*& state, std::string& why) {
     return Attachment::kAttached;
 }
 
-std::atomic<QV_DLL_S*> g_state{nullptr};
 std::mutex g_attaching;
 
 } // namespace
+
+namespace detail {
+std::atomic<QV_DLL_S*> g_sharedState{nullptr};
+} // namespace detail
 
 void InitSharedState(QV_DLL_S& s) {
     std::memset(&s, 0, sizeof s);
@@ -163,10 +166,9 @@ void SetSharedStateName(const char* name, const char* overrideVariable) {
     g_variable = overrideVariable;
 }
 
-QV_DLL_S& Shared() {
-    if (QV_DLL_S* state = g_state.load(std::memory_order_acquire)) return *state;
+QV_DLL_S& detail::AttachShared() {
     std::lock_guard lock(g_attaching);
-    if (QV_DLL_S* state = g_state.load(std::memory_order_relaxed)) return *state;
+    if (QV_DLL_S* state = g_sharedState.load(std::memory_order_relaxed)) return *state;
     QV_DLL_S* state = nullptr;
     std::string why;
     switch (Attach(state, why)) {
@@ -183,7 +185,7 @@ QV_DLL_S& Shared() {
         break;
     }
     }
-    g_state.store(state, std::memory_order_release);
+    detail::g_sharedState.store(state, std::memory_order_release);
     return *state;
 }
 

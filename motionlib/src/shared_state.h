@@ -5,6 +5,7 @@
 #include "w32/types.h"
 #include "w32/files.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <exception>
@@ -54,7 +55,7 @@ struct ProcessState {
 // process of this user holds it for longer than kInitLockWait, every use throws
 // SharedBlockBusy and the call fails as a failed request (the next call tries again). Objects
 // that are not this user's own are never used: the process then keeps the state to itself.
-QV_DLL_S& Shared();
+inline QV_DLL_S& Shared();
 
 inline constexpr std::chrono::milliseconds kInitLockWait{1000};
 
@@ -62,6 +63,17 @@ struct SharedBlockBusy : std::exception {
     const char* what() const noexcept override { return "the shared state is held by another process"; }
 };
 ProcessState& Process();
+
+namespace detail {
+// Set once the block is attached; every call reads it several times.
+extern std::atomic<QV_DLL_S*> g_sharedState;
+QV_DLL_S& AttachShared();
+} // namespace detail
+
+inline QV_DLL_S& Shared() {
+    if (QV_DLL_S* state = detail::g_sharedState.load(std::memory_order_acquire)) return *state;
+    return detail::AttachShared();
+}
 
 // Calls are converted and checked but nothing reaches the card (ChangeFlag(1)).
 inline bool DryRun() { return Shared().dryRun == 1; }

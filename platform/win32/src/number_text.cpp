@@ -59,30 +59,29 @@ uint64_t HighDigitsValue(uint64_t x) {
 }
 
 // The digits of a recorded real, [-]digits.digits with fewer than eight before the point and
-// at most sixteen after it, at least eight characters after the sign: read from three loads,
-// the last one ending with the text. Sets the digits, how many there are and how many follow
-// the point; false (setting nothing) when the text has another shape.
+// one to sixteen after it, at least eight characters after the sign: read from three loads
+// within the text (the first eight characters, the eight after the point where there are more
+// than eight, the last eight) without a branch on the shape. Sets the digits, how many there
+// are and how many follow the point; false (setting nothing) when the text has another shape.
 bool ReadRecordedDigits(const char* p, const char* end, uint64_t& digits, int& count, int& fraction) {
     const uint64_t first = DigitSpace(Load8(p));
-    const uint64_t notDigit = NotDigits(first);
-    const unsigned point = unsigned(std::countr_zero(notDigit)) - 7;  // a bit offset; 57: none
+    const unsigned point = unsigned(std::countr_zero(NotDigits(first))) - 7;  // a bit offset; 57: none
     if (point > 56 || ((first >> point) & 0xFF) != ('.' ^ '0')) return false;
-    uint64_t value = point ? HighDigitsValue(first << (64 - point)) : 0;
-    p += point / 8 + 1;
-    const auto after = unsigned(end - p);
-    if (after > 16) return false;
-    if (after > 8) {
-        const uint64_t w = DigitSpace(Load8(p));
-        if (NotDigits(w) != 0) return false;
-        value = value * kIntegerPowersOf10[8] + HighDigitsValue(w);
-    }
-    if (const unsigned last = after > 8 ? after - 8 : after; last != 0) {
-        // The last characters at the top of a word whose bottom is zero (leading zeros).
-        const uint64_t w = DigitSpace(Load8(end - 8)) & (~uint64_t{0} << (8 * (8 - last)));
-        if (NotDigits(w) != 0) return false;
-        value = value * kIntegerPowersOf10[last] + HighDigitsValue(w);
-    }
-    digits = value;
+    const char* const fractionAt = p + point / 8 + 1;
+    const auto after = unsigned(end - fractionAt);
+    if (after - 1 > 15) return false;  // none, or more than sixteen
+    const bool long_ = after > 8;
+    const unsigned last = long_ ? after - 8 : after;  // 1..8, at the end
+    // The eight after the point, when there are more than eight; else the last eight again,
+    // which are then not taken in.
+    const uint64_t middle = DigitSpace(Load8(long_ ? fractionAt : end - 8));
+    // The last characters at the top of a word whose bottom is zero (leading zeros).
+    const uint64_t tail = DigitSpace(Load8(end - 8)) & (~uint64_t{0} << (8 * (8 - last)));
+    if (((long_ ? NotDigits(middle) : 0) | NotDigits(tail)) != 0) return false;
+    // The digits before the point at the top of a word (none: a shift by 64 in two steps).
+    uint64_t value = HighDigitsValue((first << 1) << (63 - point));
+    value = value * kIntegerPowersOf10[long_ ? 8 : 0] + (long_ ? HighDigitsValue(middle) : 0);
+    digits = value * kIntegerPowersOf10[last] + HighDigitsValue(tail);
     count = int(point / 8 + after);
     fraction = int(after);
     return true;
@@ -117,42 +116,30 @@ bool ReadDigits(const char* p, const char* end, uint64_t& digits, int& count, in
     return true;
 }
 
-// The usual shape, [-]digits[.digits] with at most 19 digits, when its digits and its power of
-// ten are exact doubles: then their quotient is the correctly rounded value a full conversion
-// gives, at a fraction of its cost. False when the text has another shape (valid or not).
-bool ReadPlainDecimal(std::string_view text, double& value) {
-    const char* p = text.data();
-    const char* const end = p + text.size();
-    const bool negative = *p == '-';
-    p += negative;
-    uint64_t digits;
-    int count, fraction;
-    if (!(end - p >= 8 && ReadRecordedDigits(p, end, digits, count, fraction)) &&
-        !ReadDigits(p, end, digits, count, fraction))
-        return false;
+// The quotient of digits and a power of ten, when both are exact doubles: then it is the
+// correctly rounded value a full conversion gives, at a fraction of its cost.
+bool ExactQuotient(bool negative, uint64_t digits, int count, int fraction, double& value) {
     if (count == 0 || count > 19 || digits > (uint64_t{1} << 53) || fraction > 22) return false;
     const double magnitude = double(digits) / kPowersOf10[fraction];
-    value = negative ? -magnitude : magnitude;
+    // The sign by its bit: signs in a list of coordinates come at random.
+    value = std::bit_cast<double>(std::bit_cast<uint64_t>(magnitude) | uint64_t{negative} << 63);
     return true;
 }
 
-} // namespace
-
-std::optional<int32_t> ParseDecimalInt(std::string_view text) {
-    if (!text.empty() && text.front() == '+') {
-        text.remove_prefix(1);
-        if (!text.empty() && text.front() == '-') return std::nullopt;
-    }
-    int32_t value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, 10);
-    if (error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
-    return value;
-}
-
-std::optional<double> ParseDecimalReal(std::string_view text) {
-    // The plain shapes first: all of them are valid, and most texts are one of them.
+// Any other text: the plain shapes, [-]digits[.digits] with at most 19 digits, read by
+// ReadDigits where their value is exact; the rest of the grammar by from_chars.
+[[gnu::noinline]] std::optional<double> ParseOtherReal(std::string_view text) {
     double value = 0.0;
-    if (!text.empty() && ReadPlainDecimal(text, value)) return value;
+    if (!text.empty()) {
+        const char* p = text.data();
+        const char* const end = p + text.size();
+        const bool negative = *p == '-';
+        p += negative;
+        uint64_t digits;
+        int count, fraction;
+        if (ReadDigits(p, end, digits, count, fraction) && ExactQuotient(negative, digits, count, fraction, value))
+            return value;
+    }
     // from_chars reads the rest of the grammar ([sign] digits [. digits] [exponent], whole
     // text); it takes no "+" of its own, and the first character after the sign keeps out
     // the "inf", "nan" and hexadecimal forms it would read too.
@@ -166,6 +153,44 @@ std::optional<double> ParseDecimalReal(std::string_view text) {
     // Beyond the double range either way (overflow or underflow) is no value of ours.
     if (error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
     return value;
+}
+
+} // namespace
+
+std::optional<int32_t> ParseDecimalInt(std::string_view text) {
+    // The usual shape first, [-]digits with at most nine digits: it cannot overflow.
+    if (const size_t sign = !text.empty() && text.front() == '-'; text.size() - sign - 1 < 9) {
+        uint32_t value = 0;
+        bool digits = true;
+        for (size_t i = sign; i < text.size(); ++i) {
+            const uint32_t digit = uint32_t(static_cast<unsigned char>(text[i])) - '0';
+            digits = digits && digit <= 9;
+            value = value * 10 + digit;
+        }
+        if (digits) return sign ? -int32_t(value) : int32_t(value);
+    }
+    if (!text.empty() && text.front() == '+') {
+        text.remove_prefix(1);
+        if (!text.empty() && text.front() == '-') return std::nullopt;
+    }
+    int32_t value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, 10);
+    if (error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+std::optional<double> ParseDecimalReal(std::string_view text) {
+    // Recorded reals first: all of them are valid, and most texts are one of them.
+    const bool negative = !text.empty() && text.front() == '-';
+    const char* const p = text.data() + negative;
+    const char* const end = text.data() + text.size();
+    uint64_t digits;
+    int count, fraction;
+    double value;
+    if (end - p >= 8 && ReadRecordedDigits(p, end, digits, count, fraction) &&
+        ExactQuotient(negative, digits, count, fraction, value))
+        return value;
+    return ParseOtherReal(text);
 }
 
 std::string FormatGeneral(double value) {

@@ -104,20 +104,31 @@ Marks Scan(std::string_view text) {
     return marks;
 }
 
+} // namespace
+
 #if defined(__SSE2__)
-// The usual line, at most 64 characters without a blank or a comment and with its one "(" and
-// its ")" at the end, split from bit masks of its parentheses and commas. False for any other
-// line, which the general split takes (and refuses with the right error where it must).
-bool SplitPlainLine(std::string_view line, ParsedLine& out) {
+// The marks of a line are few (its "(", its commas, its ")"): found sixteen characters at a
+// time and taken one by one.
+bool SplitUsualLine(std::string_view line, UsualLine& out) {
     const size_t n = line.size();
-    if (n > 64 || n < 8) return false;
-    uint64_t parens = 0, commas = 0, others = 0;
-    const auto take = [&](__m128i bytes, unsigned shift) {
-        const auto same = [&](char c) { return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)); };
-        const auto bits = [&](__m128i hits) { return uint64_t{unsigned(_mm_movemask_epi8(hits))} << shift; };
-        parens |= bits(_mm_or_si128(same('('), same(')')));
-        commas |= bits(same(','));
-        others |= bits(_mm_or_si128(same(' '), same(';')));
+    if (n < 8 || n > UsualLine::kMaxLength) return false;
+    size_t open = 0;  // none yet: the name is never empty
+    int commas = 0;
+    // Takes in the marked characters from `base` on; false for a line the general split takes.
+    const auto take = [&](size_t base, unsigned hits) {
+        for (; hits != 0; hits &= hits - 1) {
+            const size_t at = base + size_t(__builtin_ctz(hits));
+            const char c = line[at];
+            if (c == ',' && open != 0) {
+                if (++commas == kMaxArguments) return false;
+                out.cut[commas] = uint32_t(at);
+            } else if (c == '(' && open == 0 && at != 0) {
+                open = at;
+            } else if (!(c == ')' && at == n - 1 && open != 0)) {
+                return false;  // a blank, a comment, a second parenthesis, a comma in the name
+            }
+        }
+        return true;
     };
     if (n < 16) {
         // Two loads within the line; what follows it is no mark.
@@ -127,45 +138,25 @@ bool SplitPlainLine(std::string_view line, ParsedLine& out) {
             std::memcpy(&high, line.data() + n - 8, 8);
             high >>= 8 * (16 - n);
         }
-        take(_mm_set_epi64x(static_cast<long long>(high), static_cast<long long>(low)), 0);
+        alignas(16) uint64_t words[2] = {low, high};
+        if (!take(0, MarkedIn16(reinterpret_cast<const char*>(words)))) return false;
     } else {
         size_t k = 0;
-        for (; k + 16 <= n; k += 16) take(_mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + k)), unsigned(k));
-        if (k < n) {
-            // The last sixteen characters, without those already taken in.
-            const uint64_t p = parens, c = commas, x = others;
-            parens = commas = others = 0;
-            take(_mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + n - 16)), 0);
-            const unsigned drop = unsigned(k - (n - 16));
-            parens = p | ((parens >> drop) << k);
-            commas = c | ((commas >> drop) << k);
-            others = x | ((others >> drop) << k);
-        }
+        for (; k + 16 <= n; k += 16)
+            if (!take(k, MarkedIn16(line.data() + k))) return false;
+        // The last sixteen characters, without those already taken in.
+        if (k < n && !take(n - 16, MarkedIn16(line.data() + n - 16) & (~0u << (k - (n - 16))))) return false;
     }
-    // Two parentheses: a "(" and, as the last character, a ")".
-    const uint64_t second = parens & (parens - 1);
-    if (others != 0 || second != uint64_t{1} << (n - 1) || line[n - 1] != ')') return false;
-    const auto open = size_t(std::countr_zero(parens));
-    if (line[open] != '(') return false;
-    commas &= ~uint64_t{0} << open;  // those after the "("
-    out.text = line;
+    if (open == 0 || line[n - 1] != ')') return false;
     out.name = line.substr(0, open);
-    if (n - 1 == open + 1) return true;
-    size_t from = open + 1;
-    int count = 0;
-    for (; commas != 0; commas &= commas - 1) {
-        if (count + 1 >= kMaxArguments) return false;  // refused by the general split
-        const auto at = size_t(std::countr_zero(commas));
-        out.args[size_t(count++)] = line.substr(from, at - from);
-        from = at + 1;
-    }
-    out.args[size_t(count)] = line.substr(from, n - 1 - from);
-    out.argCount = count + 1;
+    out.cut[0] = uint32_t(open);
+    out.argCount = n - 1 == open + 1 ? 0 : commas + 1;
+    out.cut[size_t(commas) + 1] = uint32_t(n - 1);
     return true;
 }
+#else
+bool SplitUsualLine(std::string_view, UsualLine&) { return false; }
 #endif
-
-} // namespace
 
 bool ParseCommandLine(std::string_view line, ParsedLine& out) {
     out.written = line;
@@ -176,7 +167,13 @@ bool ParseCommandLine(std::string_view line, ParsedLine& out) {
     for (std::string_view& arg : out.args) arg = {};
     if (line.empty() || line.front() == ';') return false;
 #if defined(__SSE2__)
-    if (SplitPlainLine(line, out)) return true;
+    if (UsualLine usual; SplitUsualLine(line, usual)) {
+        out.text = line;
+        out.name = usual.name;
+        out.argCount = usual.argCount;
+        for (int i = 0; i < usual.argCount; ++i) out.args[size_t(i)] = usual.Arg(line, i);
+        return true;
+    }
     for (std::string_view& arg : out.args) arg = {};  // what the plain split may have set
     out.text = out.name = {};
     out.argCount = 0;

@@ -71,4 +71,23 @@ private:
 // one "(" and one final ")", and for more than 10 arguments. `line` must outlive `out`.
 bool ParseCommandLine(std::string_view line, ParsedLine& out);
 
+// The usual line: no blank, no comment, its one "(" after the name and its ")" at the end,
+// at most 10 arguments.
+struct UsualLine {
+    static constexpr size_t kMaxLength = 4096;
+    std::string_view name;
+    int argCount;
+    // Where the "(", the commas after it and the ")" are; set up to the ")" only.
+    std::array<uint32_t, kMaxArguments + 1> cut;
+
+    std::string_view Arg(std::string_view line, int i) const {
+        return {line.data() + cut[size_t(i)] + 1, cut[size_t(i) + 1] - cut[size_t(i)] - 1};
+    }
+};
+
+// Splits a usual line of 8 to kMaxLength characters as ParseCommandLine does and returns true;
+// false for any other line (with `out` partly set), which only ParseCommandLine takes, refusing
+// it where it must.
+bool SplitUsualLine(std::string_view line, UsualLine& out);
+
 } // namespace cmdline

@@ -51,6 +51,9 @@ struct CommandSpec {
 // Conversion of one argument (the panels' field readers use these too); ConversionError
 // on failure.
 int32_t ConvertInteger(std::string_view text, ArgType type = ArgType::Long);
+// The same without throwing: false where those throw.
+bool TryConvertInteger(std::string_view text, ArgType type, int32_t& out) noexcept;
+bool TryConvertReal(std::string_view text, double& out) noexcept;
 double ConvertReal(std::string_view text);
 // The real format of recorded command lines ("%g"), which ConvertReal reads back.
 std::string FormatReal(double value);
@@ -65,15 +68,35 @@ void ConvertArguments(const CommandSpec& spec, const ParsedLine& line, Arguments
 // and returns the call's result.
 int16_t Run(const CommandSpec& spec, const ParsedLine& line);
 
+class CommandIndex;
+// A usual line (see SplitUsualLine) whose name is in the index, with as many arguments as its
+// entry takes and every one of them converting: runs it as Run does, sets its result and
+// returns true. False, having run nothing, for every other line: the general path then runs
+// it or refuses it with its error.
+bool TryRunUsualLine(const CommandIndex& index, std::string_view line, int16_t& result);
+
 // Name lookup: whole names, with case. Throws std::logic_error for a table with a name twice.
 class CommandIndex {
 public:
     explicit CommandIndex(std::span<const CommandSpec> specs);
     const CommandSpec* Find(std::string_view name) const noexcept;
+    // The same for a name whose first eight characters are readable even when it is shorter
+    // (a name at the start of a line of eight or more characters).
+    const CommandSpec* FindPadded(std::string_view name) const noexcept;
 
 private:
-    std::vector<const CommandSpec*> slots_;
-    size_t mask_ = 0;
+    struct Entry {
+        uint64_t head, tail;  // see NameWords
+        size_t length;
+        const CommandSpec* spec;
+    };
+    size_t Slot(size_t length, uint64_t tail) const;
+    const CommandSpec* Find(std::string_view name, uint64_t head, uint64_t tail) const noexcept;
+
+    std::vector<Entry> entries_;
+    std::vector<uint16_t> slots_;  // an entry's place + 1; 0: empty
+    uint64_t multiplier_ = 0;
+    unsigned shift_ = 0;
 };
 
 // ---- Building table entries from the functions they call ----
