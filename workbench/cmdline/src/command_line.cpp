@@ -107,26 +107,29 @@ Marks Scan(std::string_view text) {
 } // namespace
 
 #if defined(__SSE2__)
-// The marks of a line are few (its "(", its commas, its ")"): found sixteen characters at a
-// time and taken one by one.
+// Sixteen characters at a time, each kind of mark as bits.
 bool SplitUsualLine(std::string_view line, UsualLine& out) {
     const size_t n = line.size();
     if (n < 8 || n > UsualLine::kMaxLength) return false;
     size_t open = 0;  // none yet: the name is never empty
     int commas = 0;
-    // Takes in the marked characters from `base` on; false for a line the general split takes.
-    const auto take = [&](size_t base, unsigned hits) {
-        for (; hits != 0; hits &= hits - 1) {
-            const size_t at = base + size_t(__builtin_ctz(hits));
-            const char c = line[at];
-            if (c == ',' && open != 0) {
-                if (++commas == kMaxArguments) return false;
-                out.cut[commas] = uint32_t(at);
-            } else if (c == '(' && open == 0 && at != 0) {
-                open = at;
-            } else if (!(c == ')' && at == n - 1 && open != 0)) {
-                return false;  // a blank, a comment, a second parenthesis, a comma in the name
-            }
+    // Takes in the characters of `bytes` (from `base` on) that `keep` keeps; false for a line
+    // the general split takes.
+    const auto take = [&](size_t base, __m128i bytes, unsigned keep) {
+        const auto marks = [&](char c) { return unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)))) & keep; };
+        const unsigned opens = marks('('), closes = marks(')'), others = marks(' ') | marks(';');
+        unsigned commaBits = marks(',');
+        // No blank or comment; one "(" after the name; one ")", the last character.
+        if (others != 0) return false;
+        if (opens != 0) {
+            if (open != 0 || (opens & (opens - 1)) != 0) return false;
+            open = base + size_t(__builtin_ctz(opens));
+            if (open == 0) return false;
+        }
+        if (closes != 0 && (closes & (closes - 1) || base + size_t(__builtin_ctz(closes)) != n - 1)) return false;
+        for (; commaBits != 0; commaBits &= commaBits - 1) {
+            if (++commas == kMaxArguments) return false;
+            out.cut[size_t(commas)] = uint32_t(base + size_t(__builtin_ctz(commaBits)));
         }
         return true;
     };
@@ -138,16 +141,18 @@ bool SplitUsualLine(std::string_view line, UsualLine& out) {
             std::memcpy(&high, line.data() + n - 8, 8);
             high >>= 8 * (16 - n);
         }
-        alignas(16) uint64_t words[2] = {low, high};
-        if (!take(0, MarkedIn16(reinterpret_cast<const char*>(words)))) return false;
+        if (!take(0, _mm_set_epi64x(static_cast<long long>(high), static_cast<long long>(low)), 0xFFFF)) return false;
     } else {
         size_t k = 0;
         for (; k + 16 <= n; k += 16)
-            if (!take(k, MarkedIn16(line.data() + k))) return false;
+            if (!take(k, _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + k)), 0xFFFF)) return false;
         // The last sixteen characters, without those already taken in.
-        if (k < n && !take(n - 16, MarkedIn16(line.data() + n - 16) & (~0u << (k - (n - 16))))) return false;
+        if (k < n && !take(n - 16, _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + n - 16)),
+                           0xFFFFu << (k - (n - 16))))
+            return false;
     }
-    if (open == 0 || line[n - 1] != ')') return false;
+    // The ")" last, and the commas after the "(" (a comma in a name is for the general split).
+    if (open == 0 || line[n - 1] != ')' || (commas > 0 && out.cut[1] < open)) return false;
     out.name = line.substr(0, open);
     out.cut[0] = uint32_t(open);
     out.argCount = n - 1 == open + 1 ? 0 : commas + 1;
