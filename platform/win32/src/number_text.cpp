@@ -128,7 +128,7 @@ bool ExactQuotient(bool negative, uint64_t digits, int count, int fraction, doub
 
 // Any other text: the plain shapes, [-]digits[.digits] with at most 19 digits, read by
 // ReadDigits where their value is exact; the rest of the grammar by from_chars.
-[[gnu::noinline]] std::optional<double> ParseOtherReal(std::string_view text) {
+[[gnu::noinline]] bool ParseOtherReal(std::string_view text, double& out) {
     double value = 0.0;
     if (!text.empty()) {
         const char* p = text.data();
@@ -137,27 +137,40 @@ bool ExactQuotient(bool negative, uint64_t digits, int count, int fraction, doub
         p += negative;
         uint64_t digits;
         int count, fraction;
-        if (ReadDigits(p, end, digits, count, fraction) && ExactQuotient(negative, digits, count, fraction, value))
-            return value;
+        if (ReadDigits(p, end, digits, count, fraction) && ExactQuotient(negative, digits, count, fraction, out))
+            return true;
     }
     // from_chars reads the rest of the grammar ([sign] digits [. digits] [exponent], whole
     // text); it takes no "+" of its own, and the first character after the sign keeps out
     // the "inf", "nan" and hexadecimal forms it would read too.
     if (!text.empty() && text.front() == '+') {
         text.remove_prefix(1);
-        if (!text.empty() && text.front() == '-') return std::nullopt;
+        if (!text.empty() && text.front() == '-') return false;
     }
     size_t first = (!text.empty() && text.front() == '-') ? 1 : 0;
-    if (first >= text.size() || !(IsDigit(text[first]) || text[first] == '.')) return std::nullopt;
+    if (first >= text.size() || !(IsDigit(text[first]) || text[first] == '.')) return false;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
     // Beyond the double range either way (overflow or underflow) is no value of ours.
-    if (error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
-    return value;
+    if (error != std::errc{} || end != text.data() + text.size()) return false;
+    out = value;
+    return true;
 }
 
 } // namespace
 
 std::optional<int32_t> ParseDecimalInt(std::string_view text) {
+    int32_t value;
+    if (ParseDecimalInt(text, value)) return value;
+    return std::nullopt;
+}
+
+std::optional<double> ParseDecimalReal(std::string_view text) {
+    double value;
+    if (ParseDecimalReal(text, value)) return value;
+    return std::nullopt;
+}
+
+bool ParseDecimalInt(std::string_view text, int32_t& out) {
     // The usual shape first, [-]digits with at most nine digits: it cannot overflow.
     if (const size_t sign = !text.empty() && text.front() == '-'; text.size() - sign - 1 < 9) {
         uint32_t value = 0;
@@ -167,30 +180,33 @@ std::optional<int32_t> ParseDecimalInt(std::string_view text) {
             digits = digits && digit <= 9;
             value = value * 10 + digit;
         }
-        if (digits) return sign ? -int32_t(value) : int32_t(value);
+        if (digits) {
+            out = sign ? -int32_t(value) : int32_t(value);
+            return true;
+        }
     }
     if (!text.empty() && text.front() == '+') {
         text.remove_prefix(1);
-        if (!text.empty() && text.front() == '-') return std::nullopt;
+        if (!text.empty() && text.front() == '-') return false;
     }
     int32_t value = 0;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, 10);
-    if (error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
-    return value;
+    if (error != std::errc{} || end != text.data() + text.size()) return false;
+    out = value;
+    return true;
 }
 
-std::optional<double> ParseDecimalReal(std::string_view text) {
+bool ParseDecimalReal(std::string_view text, double& out) {
     // Recorded reals first: all of them are valid, and most texts are one of them.
     const bool negative = !text.empty() && text.front() == '-';
     const char* const p = text.data() + negative;
     const char* const end = text.data() + text.size();
     uint64_t digits;
     int count, fraction;
-    double value;
     if (end - p >= 8 && ReadRecordedDigits(p, end, digits, count, fraction) &&
-        ExactQuotient(negative, digits, count, fraction, value))
-        return value;
-    return ParseOtherReal(text);
+        ExactQuotient(negative, digits, count, fraction, out))
+        return true;
+    return ParseOtherReal(text, out);
 }
 
 std::string FormatGeneral(double value) {

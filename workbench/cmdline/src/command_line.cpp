@@ -116,9 +116,10 @@ bool SplitUsualLine(std::string_view line, UsualLine& out) {
     // Takes in the characters of `bytes` (from `base` on) that `keep` keeps; false for a line
     // the general split takes.
     const auto take = [&](size_t base, __m128i bytes, unsigned keep) {
-        const auto marks = [&](char c) { return unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)))) & keep; };
-        const unsigned opens = marks('('), closes = marks(')'), others = marks(' ') | marks(';');
-        unsigned commaBits = marks(',');
+        const auto same = [&](char c) { return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)); };
+        const auto bits = [&](__m128i hits) { return unsigned(_mm_movemask_epi8(hits)) & keep; };
+        const unsigned opens = bits(same('(')), closes = bits(same(')')), others = bits(_mm_or_si128(same(' '), same(';')));
+        unsigned commaBits = bits(same(','));
         // No blank or comment; one "(" after the name; one ")", the last character.
         if (others != 0) return false;
         if (opens != 0) {

@@ -39,19 +39,12 @@ void Convert(const CommandSpec& spec, const ParsedLine& line, size_t i, Argument
 } // namespace
 
 bool TryConvertInteger(std::string_view text, ArgType type, int32_t& out) noexcept {
-    std::optional<int32_t> value = w32::ParseDecimalInt(text);
-    if (!value) return false;
-    Range range = RangeOf(type);
-    out = *value;
-    return *value >= range.low && *value <= range.high;
+    if (!w32::ParseDecimalInt(text, out)) return false;
+    const Range range = RangeOf(type);
+    return out >= range.low && out <= range.high;
 }
 
-bool TryConvertReal(std::string_view text, double& out) noexcept {
-    std::optional<double> value = w32::ParseDecimalReal(text);
-    if (!value) return false;
-    out = *value;
-    return true;
-}
+bool TryConvertReal(std::string_view text, double& out) noexcept { return w32::ParseDecimalReal(text, out); }
 
 int32_t ConvertInteger(std::string_view text, ArgType type) {
     int32_t value;
@@ -198,7 +191,7 @@ CommandIndex::CommandIndex(std::span<const CommandSpec> specs) {
     }
 }
 
-const CommandSpec* CommandIndex::Find(std::string_view name, uint64_t head, uint64_t tail) const noexcept {
+inline const CommandSpec* CommandIndex::Find(std::string_view name, uint64_t head, uint64_t tail) const noexcept {
     const size_t mask = slots_.size() - 1;
     for (size_t i = Slot(name.size(), tail);; i = (i + 1) & mask) {
         const uint16_t k = slots_[i];

@@ -16,6 +16,10 @@ std::optional<int32_t> ParseDecimalInt(std::string_view text);
 // No blanks, no hexadecimal, no infinity or NaN; a value beyond the double range is refused.
 std::optional<double> ParseDecimalReal(std::string_view text);
 
+// The same without std::optional, for callers that convert many: false where those give none.
+bool ParseDecimalInt(std::string_view text, int32_t& value);
+bool ParseDecimalReal(std::string_view text, double& value);
+
 // The general real format: 15 significant digits without trailing zeros, fixed notation when
 // the decimal exponent lies in -5..14, else scientific with "E" ("1E20", "1.5E-6").
 std::string FormatGeneral(double value);
