@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
 #include <cmath>
+#include <random>
+#include <string>
 #include <limits>
 
 namespace {
@@ -41,6 +45,52 @@ TEST(NumberText, DecimalReals) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(w32::ParseDecimalReal(c.text), c.value);
     }
+}
+
+// The shapes the fast readers take, and their neighbours, against the full conversion bit for
+// bit: a sign, up to nine digits, a point, up to eighteen digits; then each with one character
+// turned into one that is no digit.
+TEST(NumberText, PlainShapesReadAsTheFullConversionDoes) {
+    const auto fullReal = [](std::string_view text) -> std::optional<double> {
+        double value = 0;
+        auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
+        if (error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+        return value;
+    };
+    const auto fullInt = [](std::string_view text) -> std::optional<int32_t> {
+        int32_t value = 0;
+        auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+        return value;
+    };
+    const auto check = [&](const std::string& text) {
+        SCOPED_TRACE(text);
+        const std::optional<double> real = w32::ParseDecimalReal(text), expected = fullReal(text);
+        ASSERT_EQ(real.has_value(), expected.has_value());
+        if (real) {
+            EXPECT_EQ(std::bit_cast<uint64_t>(*real), std::bit_cast<uint64_t>(*expected));
+        }
+        EXPECT_EQ(w32::ParseDecimalInt(text), fullInt(text));
+    };
+    std::mt19937 random(20);
+    const auto digits = [&](int n) {
+        std::string out;
+        for (int i = 0; i < n; ++i) out += char('0' + std::uniform_int_distribution<int>(0, random() % 4 == 0 ? 0 : 9)(random));
+        return out;
+    };
+    const std::string notDigits = "./:x ,-";
+    for (int round = 0; round < 3; ++round)
+        for (int before = 0; before <= 9; ++before)
+            for (int after = -1; after <= 18; ++after)  // -1: no point
+                for (const char* sign : {"", "-"}) {
+                    const std::string text = sign + digits(before) + (after < 0 ? "" : "." + digits(after));
+                    check(text);
+                    for (size_t at = 0; at < text.size(); ++at) {
+                        std::string changed = text;
+                        changed[at] = notDigits[random() % notDigits.size()];
+                        check(changed);
+                    }
+                }
 }
 
 TEST(NumberText, GeneralFormat) {

@@ -94,11 +94,21 @@ TEST_F(Interpreter, GrammarEdgeCases) {
         {"QV_LnXY(1, 2,3,4,5,6,7,8,9,10,11) ;c", Cmd, kUnknown + "QV_LnXY(1,2,3,4,5,6,7,8,9,10,11)", {}},
         {"QV_LnXY(1,2,3,4,5,6,7,8,9,10)", Cmd, kTooMany + "QV_LnXY(1,2,3,4,5,6,7,8,9,10)", {}},
         {"QV_Foo(,,,,,,,,,,)", Cmd, kUnknown + "QV_Foo(,,,,,,,,,,)", {}},
+        {"QV_LnXY(1000.00000000001,2000.00000000001,3000.00000000001,4,5,6,7,8,9,10,11)", Cmd,
+         kUnknown + "QV_LnXY(1000.00000000001,2000.00000000001,3000.00000000001,4,5,6,7,8,9,10,11)", {}},
+        // Lines longer than four words of sixteen characters.
+        {"QV_MvXY(4056.61378741331,-9510.34075529954,9.4502834237757,0.179891555943726)", R, "", {kCmdMove}},
+        {"QV_LnXY(1000.00000000001,2000.00000000001,3000.00000000001,4000.00000000001)", Cmd,
+         kTooMany + "QV_LnXY(1000.00000000001,2000.00000000001,3000.00000000001,4000.00000000001)", {}},
+        {"QV_MvXY(4056.61378741331,-9510.34075529954,9.4502834237757,0.179891555943726x)", Conv,
+         "'0.179891555943726x' is not a valid floating point value", {}},
         // Names match whole and with case; with arguments the line is shown as written.
         {"qv_update()", Cmd, kUnknown + "qv_update()", {}},
         {"QV_Updat()", Cmd, kUnknown + "QV_Updat()", {}},
         {"qv_axis(1) ;x", Cmd, kUnknown + "qv_axis(1) ;x", {}},
         {"(1)", Cmd, kUnknown + "(1)", {}},
+        {"(12345678)", Cmd, kUnknown + "(12345678)", {}},
+        {"QV,Update()", Cmd, kUnknown + "QV,Update()", {}},
         // Argument counts, checked before any conversion.
         {"QV_Axis()", Cmd, kTooFew + "QV_Axis()", {}},
         {"QV_Axis( ) ;c", Cmd, kTooFew + "QV_Axis()", {}},
