@@ -3,7 +3,7 @@
 namespace qvcmd {
 namespace {
 
-const cmdline::CommandIndex& Index() {
+[[gnu::always_inline]] inline const cmdline::CommandIndex& Index() {
     static const cmdline::CommandIndex index(WorkbenchCommands());
     return index;
 }
