@@ -4,7 +4,8 @@
 // the parentheses and commas, looks the name up in a hash map, converts the numbers with
 // std::from_chars and makes one indirect call. The library's own share (the same calls with
 // their arguments converted beforehand) is measured against the same floor, since the
-// interpreter cannot be faster than the calls it makes.
+// interpreter cannot be faster than the calls it makes, and is the floor of ExecCommandLine in a
+// third pairing, whose difference is the interpreter's own work.
 #include "QVDll.h"
 #include "cmdline/command_spec.h"
 #include "paired.h"
@@ -145,6 +146,12 @@ int main(int argc, char** argv) {
     const bench::Paired calls1 = bench::RunPaired(options.rounds, 0.05, bare, library);
     bench::Heading("the library calls alone (arguments converted beforehand) beside the bare dispatcher");
     bench::PairedRows("bare dispatcher", "library calls", calls1, 1e9 / kLines, "ns/line");
+
+    // What the interpreter adds to the calls it makes, paired with them round by round.
+    const bench::Paired own = bench::RunPaired(options.rounds, 0.05, library, interpreter);
+    bench::Heading("ExecCommandLine beside the library calls it makes");
+    bench::PairedRows("library calls", "ExecCommandLine", own, 1e9 / kLines, "ns/line");
+    bench::Row("the interpreter's own work", own.Difference(), 1e9 / kLines, "ns/line");
     std::printf("   lines with a non-zero result: %ld\n", failures);
     return 0;
 }
