@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -172,7 +171,6 @@ bool ParseCommandLine(std::string_view line, ParsedLine& out) {
 #pragma GCC unroll 10
     for (std::string_view& arg : out.args) arg = {};
     if (line.empty() || line.front() == ';') return false;
-#if defined(__SSE2__)
     if (UsualLine usual; SplitUsualLine(line, usual)) {
         out.text = line;
         out.name = usual.name;
@@ -180,10 +178,6 @@ bool ParseCommandLine(std::string_view line, ParsedLine& out) {
         for (int i = 0; i < usual.argCount; ++i) out.args[size_t(i)] = usual.Arg(line, i);
         return true;
     }
-    for (std::string_view& arg : out.args) arg = {};  // what the plain split may have set
-    out.text = out.name = {};
-    out.argCount = 0;
-#endif
 
     Marks marks = Scan(line);
     std::string_view text = line.substr(0, marks.length);

@@ -3,6 +3,7 @@
 #include "w32/files.h"
 #include "w32/number_text.h"
 
+#include <bit>
 #include <cstring>
 #include <limits>
 #include <stdexcept>
@@ -121,9 +122,11 @@ struct NameWords {
     uint64_t head, tail;
 };
 
+// Eight characters, the first in the low byte.
 uint64_t Load8(const char* p) {
     uint64_t w;
     std::memcpy(&w, p, 8);
+    if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);
     return w;
 }
 
