@@ -9,23 +9,6 @@ namespace pathxlat {
 
 namespace detail {
 
-Result runLines(LineReader& lines, RecordSink& sink, const Options& options) {
-    Translator translator(options);
-    translator.bind(&sink);
-    std::string_view line;
-    for (;;) {
-        switch (lines.next(line)) {
-            case LineReader::Status::kLine:
-                if (!translator.translateWholeLine(line, lines.padded())) return Result::kStopped;
-                break;
-            case LineReader::Status::kEnd:
-                return Result::kOk;
-            case LineReader::Status::kError:
-                return Result::kReadError;
-        }
-    }
-}
-
 Result translateToFile(ByteSource& source, const std::filesystem::path& target,
                        const Options& options) {
     RecordFileWriter writer;

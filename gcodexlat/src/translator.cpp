@@ -7,6 +7,7 @@
 
 #include "pathxlat.h"
 #include "pathxlat/arc_centre.hpp"
+#include "line_reader.hpp"
 #include "pathxlat/record_file.hpp"
 #include "word_reader.hpp"
 
@@ -128,6 +129,24 @@ ModalState Translator::state() const {
 
 void Translator::reset() { *this = Translator(options_); }
 
+// Here, beside the line's translation, so that a line costs no call.
+Result detail::runLines(LineReader& lines, RecordSink& sink, const Options& options) {
+    Translator translator(options);
+    translator.bind(&sink);
+    std::string_view line;
+    for (;;) {
+        switch (lines.next(line)) {
+            case LineReader::Status::kLine:
+                if (!translator.translateWholeLine(line, lines.padded())) return Result::kStopped;
+                break;
+            case LineReader::Status::kEnd:
+                return Result::kOk;
+            case LineReader::Status::kError:
+                return Result::kReadError;
+        }
+    }
+}
+
 bool Translator::translateLine(std::string_view text, RecordSink& sink) {
     if (stopped_) return false;
     if (const auto lf = text.find('\n'); lf != std::string_view::npos) text = text.substr(0, lf);
@@ -231,7 +250,7 @@ const char* Translator::paddedCopy(std::string_view text) {
     return lineText_.data();
 }
 
-bool Translator::translateWholeLine(std::string_view text, bool padded) {
+[[gnu::always_inline]] inline bool Translator::translateWholeLine(std::string_view text, bool padded) {
     if (stopped_) return false;
     line_ = static_cast<int32_t>(static_cast<uint32_t>(line_) + 1U);
     motionAllowed_ = true;
@@ -240,8 +259,11 @@ bool Translator::translateWholeLine(std::string_view text, bool padded) {
     examine(padded ? text.data() : paddedCopy(text), text.size());
     if (stopped_ || (pending_ && !emitPending())) return false;
     if (motionAllowed_) {
+        // A straight motion to where the tool is (as on every blank line) writes nothing, and
+        // is told here at the cost of a few compares, not of a call.
+        const bool moves = real_[kX] != prevX_ || real_[kY] != prevY_ || real_[kZ] != prevZ_;
         if (drillingCycle_ != 0) drill();
-        else writeMotion();
+        else if (motionMode_ >= 2 || moves) writeMotion();
     }
     prevX_ = real_[kX];
     prevY_ = real_[kY];
@@ -393,22 +415,23 @@ bool Translator::emitPending() {
     return !stopped_;
 }
 
+// An arc, or a straight motion that moves (translateWholeLine() passes over one that does not).
 void Translator::writeMotion() {
     const double x = real_[kX], y = real_[kY], z = real_[kZ];
     double ci = real_[kI], cj = real_[kJ], ck = real_[kK];
-    if (motionMode_ <= 1) {
-        if (x == prevX_ && y == prevY_ && z == prevZ_) return;
-    } else if (arcForm_ == ArcForm::kRadius) {
-        const double r = motionMode_ == 2 ? real_[kR] : -real_[kR];
-        if (plane_ == 17) CalcArcCentre(prevX_, prevY_, x, y, r, ci, cj);
-        else if (plane_ == 18) CalcArcCentre(prevZ_, prevX_, z, x, r, ck, ci);
-        else CalcArcCentre(prevY_, prevZ_, y, z, r, cj, ck);
-    } else if (arcForm_ == ArcForm::kCentre) {
-        ci += prevX_;
-        cj += prevY_;
-        ck += prevZ_;
-    } else {
-        return;  // an arc needs a radius or a centre
+    if (motionMode_ >= 2) {
+        if (arcForm_ == ArcForm::kRadius) {
+            const double r = motionMode_ == 2 ? real_[kR] : -real_[kR];
+            if (plane_ == 17) CalcArcCentre(prevX_, prevY_, x, y, r, ci, cj);
+            else if (plane_ == 18) CalcArcCentre(prevZ_, prevX_, z, x, r, ck, ci);
+            else CalcArcCentre(prevY_, prevZ_, y, z, r, cj, ck);
+        } else if (arcForm_ == ArcForm::kCentre) {
+            ci += prevX_;
+            cj += prevY_;
+            ck += prevZ_;
+        } else {
+            return;  // an arc needs a radius or a centre
+        }
     }
     motion_.line = line_;
     motion_.code = motionMode_;
