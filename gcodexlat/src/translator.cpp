@@ -88,9 +88,9 @@ bool pecksEnd(double r, double q, double bottom) {
 }
 
 // The word of the letter at i.
-template <bool Integer, typename T>
+template <bool Integer, bool ThenBlank = false, typename T>
 [[gnu::always_inline]] inline std::size_t readWord(const char* p, std::size_t i, std::size_t n, T& value) {
-    return detail::readWord<Integer>(p, i + 1, n, value);
+    return detail::readWord<Integer, ThenBlank>(p, i + 1, n, value);
 }
 
 uint8_t axisMask(const char* p, std::size_t n) {
@@ -173,7 +173,8 @@ void Translator::bind(RecordSink* sink) {
     while (i < n) {
         const uint8_t action = kActions[static_cast<unsigned char>(p[i])];
         if (action < kRealWords) {
-            i = readWord<false>(p, i, n, real_[realTarget_[action]]);
+            // The usual gap before the next word goes with the word, without a round of the loop.
+            i = readWord<false, true>(p, i, n, real_[realTarget_[action]]);
             if (action >= kRealF) {
                 if (action == kRealF) {
                     command_.value[0] = real_[kF];
@@ -182,7 +183,6 @@ void Translator::bind(RecordSink* sink) {
                     arcForm_ = action == kRealR ? ArcForm::kRadius : ArcForm::kCentre;
                 }
             }
-            i += p[i] == ' ';  // the usual gap before the next word, without a round of the loop
             continue;
         }
         // Blanks, G and N words make up most of a line: tested one by one, they are predicted
@@ -192,14 +192,14 @@ void Translator::bind(RecordSink* sink) {
             continue;
         }
         if (action == kG) {
-            i = readWord<true>(p, i, n, gm_);
+            i = readWord<true, true>(p, i, n, gm_);
             if (gm_ <= 3) {
                 motionMode_ = gm_;
             } else {
                 i = gWord(p, i, n);
                 if (!motionAllowed_ || stopped_) return;
+                i += p[i] == ' ';
             }
-            i += p[i] == ' ';
             continue;
         }
         if (action == kSequence) {
@@ -278,7 +278,9 @@ std::size_t Translator::gWord(const char* p, std::size_t i, std::size_t n) {
             // Dwell: its time is the next X or P word; such an X is no coordinate.
             std::size_t j = i;
             while (j < n && p[j] != 'X' && p[j] != 'P') ++j;
-            if (j == n) return n;  // nothing to dwell on: the rest of the line is ignored
+            // Nothing to dwell on: the rest of the line is ignored. (i may be n + 1: past the
+            // blank after the G word at the line end.)
+            if (j >= n) return n;
             i = readWord<false>(p, j, n, dwell_);
             command_.value[0] = dwell_;
             emitCommand(code::kDwell);

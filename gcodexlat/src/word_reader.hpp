@@ -127,14 +127,23 @@ inline constexpr std::array<bool, 256> kEndsWordInDigitSpace = [] {
 inline constexpr double kSignedPowersOf10[2][7] = {{1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6},
                                                    {-1e0, -1e1, -1e2, -1e3, -1e4, -1e5, -1e6}};
 
+// A blank in digit space: the usual gap between words.
+inline constexpr unsigned kBlank = ' ' ^ '0';
+
 // The usual word, [-]digits[.digits] of at most seven characters after the sign, from one
 // load: the point is taken out of the eight characters, so that one conversion reads the
-// digits on both sides of it. Sets `end` to the index of the character that ended the word;
-// false when the word has another shape.
+// digits on both sides of it. Sets `end` to the index of the character that ended the word,
+// or with ThenBlank of the one after it when that is a blank (told from the characters
+// already loaded, so the next word's index waits on no further load); false when the word
+// has another shape.
+template <bool ThenBlank>
 [[gnu::always_inline]] inline bool readShortReal(const char* p, std::size_t i, double& value, std::size_t& end) {
-    const bool negative = p[i] == '-';
+    // Both loads start at once and the sign picks one: the next word's index waits on one
+    // load, not on the sign's load and then the digits'.
+    const uint64_t atSign = load8(p + i), afterSign = load8(p + i + 1);
+    const bool negative = static_cast<unsigned char>(atSign) == '-';
     i += negative;
-    const uint64_t x = digitSpace(load8(p + i));
+    const uint64_t x = digitSpace(negative ? afterSign : atSign);
     const uint64_t notDigit = notDigits(x);
     // Bit offset of the first character that is no digit (57 for none).
     const unsigned first = static_cast<unsigned>(std::countr_zero(notDigit)) - 7;
@@ -143,19 +152,20 @@ inline constexpr double kSignedPowersOf10[2][7] = {{1e0, 1e1, 1e2, 1e3, 1e4, 1e5
         // Digits only: one to seven, and a character after them that ends the word.
         if (first - 8 > 48 || !kEndsWordInDigitSpace[stop]) return false;
         value = static_cast<double>(highDigitsValue(x << (64 - first))) * kSignedPowersOf10[negative][0];
-        end = i + first / 8;
+        end = i + first / 8 + (ThenBlank && stop == kBlank);
         return true;
     }
     // A point carries nothing into the next byte: notDigit is exact up to the next character
     // that is no digit.
     const unsigned last = static_cast<unsigned>(std::countr_zero(notDigit & (notDigit - 1))) - 7;
     // Eight characters without an end, or a point without digits, are for the longer ways.
-    if (last - 16 > 40 || !kEndsWordInDigitSpace[(x >> last) & 0xFF]) return false;
+    const unsigned ender = (x >> last) & 0xFF;
+    if (last - 16 > 40 || !kEndsWordInDigitSpace[ender]) return false;
     const uint64_t before = (uint64_t{1} << first) - 1;
     const uint64_t digits = (x & before) | ((x >> 8) & ~before);
     // At most seven digits: the division of two exact values rounds as a full conversion does.
     value = static_cast<double>(highDigitsValue(digits << (72 - last))) / kSignedPowersOf10[negative][(last - first) / 8 - 1];
-    end = i + last / 8;
+    end = i + last / 8 + (ThenBlank && ender == kBlank);
     return true;
 }
 
@@ -188,16 +198,16 @@ inline std::size_t readReal(const char* p, std::size_t i, double& value) {
 }
 
 
-// 1 to 7 digits. Sets `end` to the index of the character that ended the word; false when
-// the word has another shape.
-template <typename T>
+// 1 to 7 digits. Sets `end` as readShortReal does; false when the word has another shape.
+template <bool ThenBlank, typename T>
 [[gnu::always_inline]] inline bool readInteger(const char* p, std::size_t i, T& value, std::size_t& end) {
     const uint64_t x = digitSpace(load8(p + i));
     const uint64_t notDigit = notDigits(x);
     const unsigned stop = static_cast<unsigned>(std::countr_zero(notDigit)) - 7;  // a bit offset
-    if (stop - 8 > 48 || !kEndsWordInDigitSpace[(x >> stop) & 0xFF]) return false;
+    const unsigned ender = (x >> stop) & 0xFF;
+    if (stop - 8 > 48 || !kEndsWordInDigitSpace[ender]) return false;
     value = static_cast<T>(highDigitsValue(x << (64 - stop)) & 0xFF);
-    end = i + stop / 8;
+    end = i + stop / 8 + (ThenBlank && ender == kBlank);
     return true;
 }
 
@@ -264,20 +274,23 @@ template <bool Integer, typename T>
 
 // i is the index just after the word's letter; p[n] ends a word and kLinePadding characters
 // after the line can be read. Returns the index of the character that ended the word (n at
-// the line end).
-template <bool Integer, typename T>
+// the line end); with ThenBlank, of the character after it when that one is a blank (so
+// n + 1 at a line end followed by a blank).
+template <bool Integer, bool ThenBlank = false, typename T>
 [[gnu::always_inline]] inline std::size_t readWord(const char* p, std::size_t i, std::size_t n, T& value) {
     if (p[i] == ' ') [[unlikely]] {
         while (i < n && p[i] == ' ') ++i;
     }
     std::size_t end;
     if constexpr (Integer) {
-        if (swar::readInteger(p, i, value, end)) [[likely]] return end;
-        return readWordSlowly<true>(p, i, n, value);
+        if (swar::readInteger<ThenBlank>(p, i, value, end)) [[likely]] return end;
+        end = readWordSlowly<true>(p, i, n, value);
     } else {
-        if (swar::readShortReal(p, i, value, end)) [[likely]] return end;
-        return readLongReal(p, i, n, value);
+        if (swar::readShortReal<ThenBlank>(p, i, value, end)) [[likely]] return end;
+        end = readLongReal(p, i, n, value);
     }
+    if constexpr (ThenBlank) end += p[end] == ' ';
+    return end;
 }
 
 }  // namespace pathxlat::detail

@@ -38,6 +38,17 @@ TEST(WordReader, ShortcutsAgreeWithTheCharacterLoop) {
         uint8_t fastInt = 77, slowInt = 77;
         EXPECT_EQ(readWord<true>(p, 0, n, fastInt), readWordSlowly<true>(p, first, n, slowInt)) << line;
         EXPECT_EQ(fastInt, slowInt) << line;
+
+        // With the blank after the word: the same value, and one character further when the
+        // word ends at a blank (the line end's blank too).
+        const std::size_t end = readWord<false>(p, 0, n, fast);
+        double withBlank = -7.5;
+        EXPECT_EQ((readWord<false, true>(p, 0, n, withBlank)), end + (p[end] == ' ')) << line;
+        EXPECT_EQ(std::bit_cast<uint64_t>(withBlank), std::bit_cast<uint64_t>(fast)) << line;
+        const std::size_t endInt = readWord<true>(p, 0, n, fastInt);
+        uint8_t withBlankInt = 77;
+        EXPECT_EQ((readWord<true, true>(p, 0, n, withBlankInt)), endInt + (p[endInt] == ' ')) << line;
+        EXPECT_EQ(withBlankInt, fastInt) << line;
         if (HasFailure()) break;
     }
 }

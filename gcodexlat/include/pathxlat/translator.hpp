@@ -105,7 +105,8 @@ private:
     // The text with the padding after it, in lineText_.
     const char* paddedCopy(std::string_view text);
     void examine(const char* p, std::size_t n);
-    // The G word's meaning, for the numbers other than 0 to 3.
+    // The G word's meaning, for the numbers other than 0 to 3; i is where the word ended, or
+    // the character after a blank that ended it (n + 1 at most).
     std::size_t gWord(const char* p, std::size_t i, std::size_t n);
     std::size_t mWord(const char* p, std::size_t i, std::size_t n);
     // The records the line's words left for its end; false when one was refused.
