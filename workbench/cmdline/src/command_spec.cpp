@@ -95,7 +95,9 @@ int16_t Run(const CommandSpec& spec, const ParsedLine& line) {
     return Call(spec, args);
 }
 
-bool TryRunUsualLine(const CommandIndex& index, std::string_view line, int16_t& result) {
+// Flattened: the split, the lookup and the conversion calls inline into one frame (linked as one
+// unit, the split is inlined from its own file).
+[[gnu::flatten]] bool TryRunUsualLine(const CommandIndex& index, std::string_view line, int16_t& result) {
     UsualLine usual;
     if (!SplitUsualLine(line, usual)) return false;
     const CommandSpec* spec = index.FindPadded(usual.name);
