@@ -117,16 +117,17 @@ bool SplitUsualLine(std::string_view line, UsualLine& out) {
     const auto take = [&](size_t base, __m128i bytes, unsigned keep) {
         const auto same = [&](char c) { return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)); };
         const auto bits = [&](__m128i hits) { return unsigned(_mm_movemask_epi8(hits)) & keep; };
-        const unsigned opens = bits(same('(')), closes = bits(same(')')), others = bits(_mm_or_si128(same(' '), same(';')));
-        unsigned commaBits = bits(same(','));
-        // No blank or comment; one "(" after the name; one ")", the last character.
-        if (others != 0) return false;
-        if (opens != 0) {
+        // No blank or comment, and a ")" nowhere but last (that it is there is checked at the end).
+        const size_t lastAt = n - 1 - base;
+        const unsigned misplaced = bits(_mm_or_si128(_mm_or_si128(same(' '), same(';')), same(')')));
+        if ((misplaced & ~(lastAt < 16 ? 1u << lastAt : 0u)) != 0) return false;
+        // One "(", after the name.
+        if (const unsigned opens = bits(same('(')); opens != 0) {
             if (open != 0 || (opens & (opens - 1)) != 0) return false;
             open = base + size_t(__builtin_ctz(opens));
             if (open == 0) return false;
         }
-        if (closes != 0 && (closes & (closes - 1) || base + size_t(__builtin_ctz(closes)) != n - 1)) return false;
+        unsigned commaBits = bits(same(','));
         for (; commaBits != 0; commaBits &= commaBits - 1) {
             if (++commas == kMaxArguments) return false;
             out.cut[size_t(commas)] = uint32_t(base + size_t(__builtin_ctz(commaBits)));
