@@ -1,6 +1,7 @@
 #include "FileArea.h"
 
 #include "cmdline/display_text.h"
+#include "gui/whole_lines.h"
 
 #include <QPlainTextEdit>
 #include <QStringList>
@@ -10,13 +11,6 @@
 #include <string_view>
 
 namespace {
-
-// The whole line of a block that shows only its beginning.
-class WholeLine : public QTextBlockUserData {
-public:
-    explicit WholeLine(QString line) : line(std::move(line)) {}
-    const QString line;
-};
 
 std::u16string_view Units(QStringView text) { return {text.utf16(), std::size_t(text.size())}; }
 
@@ -44,12 +38,7 @@ void LoadFileArea(QPlainTextEdit& area, const QString& text) {
         start = i + 1;
     }
     area.setPlainText(shown);
-    auto next = cut.cbegin();
-    for (QTextBlock block = area.document()->begin(); next != cut.cend() && block.isValid(); block = block.next())
-        if (cmdline::AreaShowsInPart(std::size_t(block.length() - 1))) block.setUserData(new WholeLine(*next++));
+    gui::KeepWholeLines(*area.document(), cut, cmdline::kAreaLineUnits);
 }
 
-QString FileAreaLine(const QTextBlock& block) {
-    const auto* whole = dynamic_cast<const WholeLine*>(block.userData());
-    return whole ? whole->line : block.text();
-}
+QString FileAreaLine(const QTextBlock& block) { return gui::WholeLineOf(block); }

@@ -1,6 +1,7 @@
 #include "UnitChild.h"
 
 #include "cmdline/display_text.h"
+#include "gui/whole_lines.h"
 
 #include <QCloseEvent>
 #include <QPlainTextEdit>
@@ -15,20 +16,6 @@ QString ShownPart(const QString& line) {
     const std::u16string shown =
         cmdline::AreaPartOfLine(std::u16string_view(QStringView(line).utf16(), std::size_t(line.size())));
     return QString::fromUtf16(shown.data(), qsizetype(shown.size()));
-}
-
-bool IsShownPart(const QTextBlock& block) { return cmdline::AreaShowsInPart(std::size_t(block.length() - 1)); }
-
-// The whole line of a block that shows only its beginning.
-class WholeLine : public QTextBlockUserData {
-public:
-    explicit WholeLine(QString line) : line(std::move(line)) {}
-    const QString line;
-};
-
-QString LineOf(const QTextBlock& block) {
-    const auto* whole = dynamic_cast<const WholeLine*>(block.userData());
-    return whole ? whole->line : block.text();
 }
 
 } // namespace
@@ -52,7 +39,7 @@ TMDIChild::TMDIChild(QWidget* parent) : QWidget(parent), RichEdit1_(new QPlainTe
 QStringList TMDIChild::Lines() const {
     QStringList lines;
     for (QTextBlock block = RichEdit1_->document()->begin(); block.isValid(); block = block.next())
-        lines << LineOf(block);
+        lines << gui::WholeLineOf(block);
     // The empty block of an empty text, or after the break that ends the last line, is no line.
     if (lines.back().isEmpty()) lines.removeLast();
     return lines;
@@ -71,9 +58,7 @@ void TMDIChild::SetLines(const QStringList& lines) {
         cut << line;
     }
     RichEdit1_->setPlainText(shown.join(QLatin1Char('\n')));
-    auto next = cut.cbegin();
-    for (QTextBlock block = RichEdit1_->document()->begin(); next != cut.cend() && block.isValid(); block = block.next())
-        if (IsShownPart(block)) block.setUserData(new WholeLine(*next++));
+    gui::KeepWholeLines(*RichEdit1_->document(), cut, cmdline::kAreaLineUnits);
     HoldCutLines(!cut.isEmpty());
 }
 
@@ -85,7 +70,7 @@ void TMDIChild::AddLine(const QString& line) {
     const QString shown = cut ? ShownPart(line) : line;
     cursor.insertText(cursor.block().text().isEmpty() ? shown : QLatin1Char('\n') + shown);
     if (!cut) return;
-    cursor.block().setUserData(new WholeLine(line));
+    gui::KeepWholeLine(cursor.block(), line);
     HoldCutLines(true);
 }
 
