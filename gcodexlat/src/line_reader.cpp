@@ -59,8 +59,7 @@ void LineReader::classify(std::size_t from) {
     } else {
         block_ = from;
         span_ = end_ - from;
-        feeds_ = 0;
-        for (std::size_t k = 0; k < span_; ++k) feeds_ |= uint64_t{data_[from + k] == '\n'} << k;
+        feeds_ = lineFeeds(data_ + from, span_);
     }
 }
 

@@ -42,17 +42,14 @@ private:
     std::istream& in_;
 };
 
-// Lines end at LF, and a CR right before it belongs to the line end. The last line may lack
-// its line end. A line stays valid until the next call. A line read from a ByteSource keeps
-// at most kMaxLineBytes characters and the rest of it is passed over, so that a file without
-// line feeds (or a device that never ends) cannot grow the buffer until memory runs out. Lines
-// read from a ByteSource are padded: kLinePadding characters after each can be read and the
-// first is a line feed or a blank (the reader owns that buffer and writes them where needed).
-//
-// The buffer costs what the source fills of it: it starts small (a short program needs no
-// more) and doubles while reads fill it, up to the largest read; only a line longer than that
-// grows it further, to kMaxLineBytes. Nothing of it is cleared beyond what is read into it.
-// Bit k: character k of the 64 from p is a line feed.
+// Bit k: character k of the `count` (at most 64) from p is a line feed.
+inline uint64_t lineFeeds(const char* p, std::size_t count) {
+    uint64_t feeds = 0;
+    for (std::size_t k = 0; k < count; ++k) feeds |= uint64_t{p[k] == '\n'} << k;
+    return feeds;
+}
+
+// lineFeeds(p, 64), sixteen characters at a time where the machine can.
 inline uint64_t lineFeeds64(const char* p) {
 #if defined(__SSE2__)
     const __m128i feed = _mm_set1_epi8('\n');
@@ -63,12 +60,20 @@ inline uint64_t lineFeeds64(const char* p) {
     }
     return feeds;
 #else
-    uint64_t feeds = 0;
-    for (unsigned k = 0; k < 64; ++k) feeds |= uint64_t{p[k] == '\n'} << k;
-    return feeds;
+    return lineFeeds(p, 64);
 #endif
 }
 
+// Lines end at LF, and a CR right before it belongs to the line end. The last line may lack
+// its line end. A line stays valid until the next call. A line read from a ByteSource keeps
+// at most kMaxLineBytes characters and the rest of it is passed over, so that a file without
+// line feeds (or a device that never ends) cannot grow the buffer until memory runs out. Lines
+// read from a ByteSource are padded: kLinePadding characters after each can be read and the
+// first is a line feed or a blank (the reader owns that buffer and writes them where needed).
+//
+// The buffer costs what the source fills of it: it starts small (a short program needs no
+// more) and doubles while reads fill it, up to the largest read; only a line longer than that
+// grows it further, to kMaxLineBytes. Nothing of it is cleared beyond what is read into it.
 class LineReader {
 public:
     enum class Status { kLine, kEnd, kError };
