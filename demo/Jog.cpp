@@ -7,6 +7,7 @@
 #include "Language.h"
 #include "TrajApi.h"
 
+#include "qv720/axis_commands.h"
 #include "w32/files.h"
 
 #include <QMouseEvent>
@@ -21,10 +22,6 @@ namespace {
 constexpr double kJogStep = 100000000;  // pulses ahead of the jog axis
 constexpr uint32_t kStopDelayMs = 5;
 constexpr uint32_t kTickDelayMs = 2;
-
-constexpr uint16_t kServoAlarmBit = 1u << 1;
-constexpr uint16_t kLimitBits = (1u << 5) | (1u << 6);
-constexpr uint16_t kLoopClosedBit = 1u << 8;
 
 struct JogButton {
     const char* control;
@@ -109,16 +106,16 @@ bool JogControl::CheckAxesReady() {
             if (w & bits) return true;
         return false;
     };
-    if (any(kServoAlarmBit)) {
+    if (any(qv720::kStsServoAlarm)) {
         ShowRefusal(InLanguage(kDriverAlarm));
         return true;
     }
-    if (any(kLimitBits)) {
+    if (any(qv720::kStsLimits)) {
         ShowRefusal(InLanguage(kLimitTripped));
         return true;
     }
     for (uint16_t w : words)
-        if (!(w & kLoopClosedBit)) {
+        if (!(w & qv720::kStsLoopClosed)) {
             ShowRefusal(InLanguage(kAxisClosed));
             return true;
         }

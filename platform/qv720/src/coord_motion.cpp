@@ -109,7 +109,7 @@ void CoordSystem::Halt() {
 bool CoordSystem::LimitTripped(const Firmware& fw) const {
     for (int i = 0; i < 4; ++i) {
         const AxisState& a = fw.axes.axis[i];
-        if (a.coordinated && maps[i].set && (a.status & (qv720::kStsPositiveLimit | qv720::kStsNegativeLimit)))
+        if (a.coordinated && maps[i].set && (a.status & qv720::kStsLimits))
             return true;
     }
     return false;

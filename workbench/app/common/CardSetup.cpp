@@ -4,12 +4,6 @@
 #include "qv720/axis_commands.h"
 #include "w32/files.h"
 
-namespace {
-
-constexpr uint16_t kLimitBits = qv720::kStsPositiveLimit | qv720::kStsNegativeLimit;
-
-} // namespace
-
 void SetUpCard(const qvcmd::CardSettings& card, const std::array<qvcmd::AxisSettings, qvcmd::kAxisCount>& axes,
                const CardSetupWay& way) {
     if (way.intrTimeFirst) QV_SetIntrTm(uint16_t(card.IntrTime));
@@ -38,7 +32,7 @@ AxisAlarms ReadAxisAlarms(const qvcmd::MachineParams& machine) {
         QV_GetSts(&status);
         if (!machine.AxisInUse[size_t(n - 1)]) status = 0;
         alarms.servoAlarm |= (status & qv720::kStsServoAlarm) != 0;
-        alarms.limitTripped |= (status & kLimitBits) != 0;
+        alarms.limitTripped |= (status & qv720::kStsLimits) != 0;
     }
     return alarms;
 }

@@ -32,7 +32,6 @@ constexpr int kLinePairs = 200;
 constexpr int kCircles = 200;
 constexpr double kFullCircle = 360.0;
 constexpr double kSineMoveAcceleration = 0.01;
-constexpr uint16_t kLimitBits = qv720::kStsPositiveLimit | qv720::kStsNegativeLimit;
 // The card takes a jerk below a quarter pulse per servo period³; the assistant allows a
 // maximum acceleration up to half a pulse per servo period².
 constexpr double kJerkBound = 0.25;
@@ -448,7 +447,7 @@ void PidTestMotions::MtnTimerTimer() {
     }
     uint16_t status = 0;
     QV_GetSts(&status);
-    if (status & kLimitBits) QV_SmthStp();
+    if (status & qv720::kStsLimits) QV_SmthStp();
     QV_Update();
     TestDirection = !TestDirection;
     MtnTimer.setInterval(interval);

@@ -108,6 +108,8 @@ inline constexpr uint16_t kStsCaptured = 1u << 3;
 inline constexpr uint16_t kStsMotionError = 1u << 4;
 inline constexpr uint16_t kStsPositiveLimit = 1u << 5;
 inline constexpr uint16_t kStsNegativeLimit = 1u << 6;
+// Either limit switch tripped.
+inline constexpr uint16_t kStsLimits = kStsPositiveLimit | kStsNegativeLimit;
 inline constexpr uint16_t kStsHostCommandError = 1u << 7;
 inline constexpr uint16_t kStsLoopClosed = 1u << 8;
 inline constexpr uint16_t kStsAxisOn = 1u << 9;
