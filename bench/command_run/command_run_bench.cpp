@@ -108,14 +108,14 @@ int main(int argc, char** argv) {
     DocumentManager documents(area, dialogs, [] { return 1; });
     QApplication::processEvents();
 
-    ResetPeak();
-    const long before = StatusMb("VmRSS");
+    bench::ResetPeak();
+    const long before = bench::StatusMb("VmRSS");
     QElapsedTimer clock;
     clock.start();
     TMDIChild* document = documents.OpenFile(path);
     QApplication::processEvents();
     const qint64 openMs = clock.elapsed();
-    const long openMb = StatusMb("VmHWM") - before;
+    const long openMb = bench::StatusMb("VmHWM") - before;
 
     qint64 boxMs = -1;
     for (int round = 0; round < kBoxRounds; ++round) {

@@ -99,10 +99,10 @@ int main(int argc, char** argv) {
     main.PGMemo->setCurrentIndex(1);
     QApplication::processEvents();
 
-    ResetPeak();
-    const long before = StatusMb("VmRSS");
+    bench::ResetPeak();
+    const long before = bench::StatusMb("VmRSS");
     const qint64 openMs = ClickMs(*main.btnOpenFile);
-    const long openMb = StatusMb("VmHWM") - before;
+    const long openMb = bench::StatusMb("VmHWM") - before;
     const qint64 boxMs = ClickMs(*main.findChild<QPushButton*>(QStringLiteral("btnRunCmd")));
 
     const double mb = double(bytes) / 1e6;

@@ -13,6 +13,7 @@
 #include "paired.h"
 #include "pathxlat.h"
 #include "pathxlat/translator.hpp"
+#include "resident_size.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -194,19 +195,6 @@ void Translate(const fs::path& source, const fs::path& target) {
         throw std::runtime_error("the translation of " + source.string() + " failed");
 }
 
-// The process's peak resident memory in kB since the last ResetPeakMemory(); 0 if unknown.
-long PeakMemoryKb() {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
-    return 0;
-}
-
-void ResetPeakMemory() {
-    std::ofstream clear("/proc/self/clear_refs");
-    clear << "5";
-}
-
 // Empties (or creates) the file and writes `bytes` into it, as a record file is written.
 void WriteFile(const fs::path& path, const std::string& bytes) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
@@ -285,11 +273,11 @@ void LargeProgram(const char* title, const fs::path& source, const fs::path& dir
     bench::PairedRows("std::getline over the file", "CNC_GY2_A to a record file", fileVsGetline, perMb, "ms/MB");
     fs::remove(target);
 
-    ResetPeakMemory();
-    const long before = PeakMemoryKb();
+    bench::ResetPeak();
+    const long before = bench::StatusKb("VmHWM");
     Translate(source, "/dev/null");
     std::printf("   peak resident memory while translating: %.1f MB (%.1f MB before the call)\n",
-                double(PeakMemoryKb()) / 1024, double(before) / 1024);
+                double(bench::StatusKb("VmHWM")) / 1024, double(before) / 1024);
 }
 
 } // namespace
