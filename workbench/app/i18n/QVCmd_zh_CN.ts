@@ -60,6 +60,10 @@
         <source>The capture holds %1 samples, as many as it can: capturing stops, the samples are kept</source>
         <translation>采样数据已达%1个，缓存已满：停止采样，已采样的数据保留</translation>
     </message>
+    <message>
+        <source>%1 samples lost</source>
+        <translation>丢失%1个采样</translation>
+    </message>
 </context>
 <context>
     <name>PidDumps</name>
@@ -98,8 +102,8 @@
         <translation>在你所设置的周期里，轴运行速度将超过该轴速度极限，必须重新设置加速度或周期</translation>
     </message>
     <message>
-        <source>After unit converiton, Jerk can not be more than 0.5pulse/servo cycle/servo cycle</source>
-        <translation>经单位换算后，加加速度不可以超过0.5pulse/servo cycle/servo cycle</translation>
+        <source>After unit converiton, Jerk can not be more than 0.25pulse/servo cycle/servo cycle</source>
+        <translation>经单位换算后，加加速度不可以超过0.25pulse/servo cycle/servo cycle</translation>
     </message>
     <message>
         <source>After unit converiton, MAcc can not be more than 0.5pulse/servo cycle</source>

@@ -81,6 +81,8 @@ bool PidCapture::ReadDisplayRange(double& range) {
 
 void PidCapture::Start(int axis, uint16_t spyMask, const PlotScale& scale, double displayRange) {
     list_.Start(spyMask);
+    lostSamples_ = 0;
+    ShowLost();
     displayRange_ = displayRange;
     verticalOffset_ = 0;
     drawOrder_ = DrawOrder(spyMask);
@@ -117,6 +119,12 @@ void PidCapture::ShowLoad(bool overloaded) {
 
 void PidCapture::ShowNormalLoad() { ShowLoad(false); }
 
+void PidCapture::ShowLost() {
+    // The plot and the dump close up over lost samples: the count says where time is missing.
+    const QString text = lostSamples_ == 0 ? QString() : tr("%1 samples lost").arg(lostSamples_);
+    if (controls_.lost->text() != text) controls_.lost->setText(text);
+}
+
 TickStyle PidCapture::CurrentStyle() const {
     TickStyle style;
     style.step = std::max(1, controls_.displaySpeed->currentIndex() + 1);
@@ -133,7 +141,11 @@ void PidCapture::DrawingTimerTimer() {
     const int64_t first = list_.SampleCount();
     switch (list_.Store(words.data(), count)) {
     case CaptureList::TickResult::Nothing: break;
-    case CaptureList::TickResult::Overload: ShowLoad(true); break;
+    case CaptureList::TickResult::Overload:
+        ShowLoad(true);
+        lostSamples_ += count / list_.WordsPerSample();
+        ShowLost();
+        break;
     case CaptureList::TickResult::Stored:
         ShowLoad(false);
         plotBox_->update(plot_->DrawTick(first, int(list_.SampleCount() - first), CurrentStyle()));

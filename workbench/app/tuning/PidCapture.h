@@ -31,6 +31,7 @@ struct CaptureControls {
     QLabel* cpu = nullptr;                      // Lb_Cpu, with its two pictures
     QLabel* cpuStrong = nullptr;
     QLabel* cpuWeak = nullptr;
+    QLabel* lost = nullptr;                     // Lb_LostSamples: how many samples the capture lost
 };
 
 class PidCapture : public QObject {
@@ -77,6 +78,8 @@ public:
     bool Ed_DisplayRangeExit();
 
     double DisplayRange() const { return displayRange_; }
+    // Samples of this capture that were read but not kept, for coming more than a tick takes.
+    int64_t LostSamples() const { return lostSamples_; }
     int VerticalOffset() const { return verticalOffset_; }
 
     QTimer DrawingTimer;
@@ -90,6 +93,7 @@ signals:
 private:
     class Traces;
     void ShowLoad(bool overloaded);
+    void ShowLost();
     void SetDrawing(bool drawing);
     TickStyle CurrentStyle() const;
 
@@ -105,6 +109,7 @@ private:
     std::optional<bool> overloadShown_;
     double displayRange_ = 0.7;
     int verticalOffset_ = 0;
+    int64_t lostSamples_ = 0;
 };
 
 // The six texts of the readout of one sample (nullopt: the bare labels), in the order they are

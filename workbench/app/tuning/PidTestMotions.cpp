@@ -19,6 +19,9 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
+
 using qvcmd::MessageButtons;
 using qvcmd::MessageIcon;
 
@@ -36,6 +39,9 @@ constexpr double kSineMoveAcceleration = 0.01;
 // maximum acceleration up to half a pulse per servo period².
 constexpr double kJerkBound = 0.25;
 constexpr double kMaxAccelerationBound = 0.5;
+constexpr int kAxisCount = 4;
+constexpr double kMicrosPerMilli = 1000.0;
+constexpr double kMillisPerSecond = 1000.0;
 
 QLineEdit* Field(QGridLayout* grid, int row, const char* name, const char* caption, const char* text,
                  QLabel** label = nullptr) {
@@ -171,7 +177,7 @@ bool PidTestMotions::ReadTrianglePage(const TestLimits& lim, Working& t) {
         !ReadInRange(Ed_CycleTime2, lim.cycleMin, lim.cycleMax, cycle))
         return false;
     t.HalfCycle = cycle / 2;
-    return NonZero({t.Acc, t.HalfCycle});
+    return AllPositive({AsFix16(Units().Acceleration(t.Acc)), t.HalfCycle});
 }
 
 bool PidTestMotions::ReadSCurvePage(const TestLimits& lim, Working& t) {
@@ -181,17 +187,18 @@ bool PidTestMotions::ReadSCurvePage(const TestLimits& lim, Working& t) {
         !Read(Ed_Jerk, t.Jerk))
         return false;
     t.HalfCycle = cycle / 2;
-    if (!NonZero({t.Vel, t.MAcc, t.Jerk, t.HalfCycle})) return false;
     // A negative jerk or maximum acceleration is refused at once, before the warning asks
     // whether the axis may drift with it.
     if (t.Jerk < 0) return RefuseSCurve(false);
     if (t.MAcc < 0) return RefuseSCurve(true);
-    return true;
+    const CardUnits u = Units();
+    return AllPositive(
+        {AsFix16(u.Velocity(t.Vel)), AsFix16(u.Acceleration(t.MAcc)), AsFrac32(u.Jerk(t.Jerk)), t.HalfCycle});
 }
 
-bool PidTestMotions::NonZero(std::initializer_list<double> values) {
+bool PidTestMotions::AllPositive(std::initializer_list<double> values) {
     for (double v : values) {
-        if (v == 0) {
+        if (!(v > 0)) {
             dialogs_.Show(MessageIcon::Error, tr("Motion parameter contains 0 value, please input correct value"));
             return false;
         }
@@ -232,9 +239,10 @@ bool PidTestMotions::SCurveFitsCard(double jerk, double maxAcceleration) {
 }
 
 bool PidTestMotions::RefuseSCurve(bool maxAcceleration) {
+    static_assert(kJerkBound == 0.25 && kMaxAccelerationBound == 0.5, "the texts name the bounds");
     dialogs_.Show(MessageIcon::None,
                   maxAcceleration ? tr("After unit converiton, MAcc can not be more than 0.5pulse/servo cycle")
-                                  : tr("After unit converiton, Jerk can not be more than 0.5pulse/servo cycle/servo cycle"));
+                                  : tr("After unit converiton, Jerk can not be more than 0.25pulse/servo cycle/servo cycle"));
     return false;
 }
 
@@ -244,6 +252,23 @@ bool PidTestMotions::Sent(int16_t result, const char* name, std::initializer_lis
     for (double a : args) texts << PanelKit::FormatReal(a);
     kit_.ShowCallError(result, name, texts);
     return false;
+}
+
+bool PidTestMotions::ReleaseOtherAxes(int axis) {
+    for (int other = 1; other <= kAxisCount; ++other) {
+        if (other == axis) continue;
+        if (!Sent(QV_Axis(int16_t(other)), "QV_Axis", {double(other)})) return false;
+        uint16_t mode = 0;
+        const bool read = QV_GetMode(&mode) == 0;
+        if (read && (mode & qv720::kModeProfileField) >> qv720::kModeProfileShift !=
+                        uint16_t(qv720::ProfileMode::Coordinated))
+            continue;
+        // A profile of its own takes the axis out of coordinated motion, on the card and in the
+        // library's solve; the stop keeps it from setting off for a target it was given before.
+        if (!Sent(QV_PrflT(), "QV_PrflT") || !Sent(QV_SmthStp(), "QV_SmthStp") || !Sent(QV_Update(), "QV_Update"))
+            return false;
+    }
+    return true;
 }
 
 void PidTestMotions::RestartAxis(int axis) {
@@ -266,6 +291,9 @@ bool PidTestMotions::Launch(const Working& values, const PlotScale& scale, const
     double range = 0;
     if (!capture_.ReadDisplayRange(range)) return false;
     const int axis = win_.testAxis();
+    // An axis mapped by an earlier coordinated test would follow this one's path too, and lend
+    // the path its own position to start from.
+    if (start.motion != Motion::Axis && !ReleaseOtherAxes(axis)) return false;
     RestartAxis(axis);
     if (!Sent(QV_Axis(int16_t(axis)), "QV_Axis", {double(axis)}) || !Sent(QV_ZeroPos(), "QV_ZeroPos") || !commands())
         return false;
@@ -305,7 +333,9 @@ void PidTestMotions::StartTrapezoid(uint16_t spyMask) {
     const TestLimits lim = Limits();
     const CardUnits u = Units();
     Working t = w_;
-    if (!ReadTrapezoidPage(lim, t) || !NonZero({t.Vel, t.Acc, t.HalfCycle})) return;
+    if (!ReadTrapezoidPage(lim, t) ||
+        !AllPositive({AsFix16(u.Velocity(t.Vel)), AsFix16(u.Acceleration(t.Acc)), t.HalfCycle}))
+        return;
     if (!ReversingTravelFits(t, t.Acc, false, lim.travel)) return;
     const PlotScale s = CardScale(u, -t.Vel, t.Vel, -t.Acc, t.Acc, t.TravelEstimate);
     t.Acc = u.Acceleration(t.Acc);
@@ -335,11 +365,12 @@ void PidTestMotions::StartCoordinatedTrapezoid(uint16_t spyMask) {
     if (!ReadInRange(Ed_Vel1, 0, lim.velocity, t.Vel) || !ReadInRange(Ed_Acc1, 0, lim.acceleration, t.Acc) ||
         !ReadInRange(Ed_S1, 0, lim.travel, t.Disp))
         return;
-    if (!NonZero({t.Vel, t.Acc, t.Disp})) return;
-    PlotScale s = CardScale(u, -t.Vel, t.Vel, -t.Acc, t.Acc, t.Disp);
-    s.PosMin = u.Pulses(-t.Disp);
     // The axis map carries the pulses per millimetre: the path runs in millimetres.
     const CardUnits path{1.0, u.sampleTimeUs};
+    if (!AllPositive({AsCardFloat(path.Velocity(t.Vel)), AsCardFloat(path.Acceleration(t.Acc)), AsCardFloat(t.Disp)}))
+        return;
+    PlotScale s = CardScale(u, -t.Vel, t.Vel, -t.Acc, t.Acc, t.Disp);
+    s.PosMin = u.Pulses(-t.Disp);
     t.Acc = path.Acceleration(t.Acc);
     t.Vel = path.Velocity(t.Vel);
     Launch(t, s, {Trapezoid, false, Motion::CoordinatedLines, spyMask}, [&] {
@@ -392,12 +423,13 @@ void PidTestMotions::StartSine(uint16_t spyMask) {
     if (!ReadInRange(Ed_Vel4, 0, lim.velocity, t.Vel) ||
         !ReadInRange(Ed_CycleTime4, lim.cycleMin, lim.cycleMax, period))
         return;
-    if (!NonZero({t.Vel, period})) return;
+    const CardUnits path{1.0, u.sampleTimeUs};
+    if (!AllPositive({AsCardFloat(path.Velocity(t.Vel)), period})) return;
     t.TravelEstimate = SineTravel(t.Vel, period);
     if (!TravelFitsLimit(t.TravelEstimate, lim.travel)) return;
     // The acceleration's scale is the velocity's amplitude taken as an acceleration.
     const PlotScale s = CardScale(u, -t.Vel, t.Vel, -t.Vel, t.Vel, t.TravelEstimate);
-    t.Vel = CardUnits{1.0, u.sampleTimeUs}.Velocity(t.Vel);
+    t.Vel = path.Velocity(t.Vel);
     const double centre = t.TravelEstimate / 2;
     Launch(t, s, {Sine, false, Motion::CoordinatedCircles, spyMask}, [&] {
         const bool sent = SendCoordinatedList(win_.testAxis(), t.Vel, kSineMoveAcceleration, [&] {
@@ -434,12 +466,12 @@ void PidTestMotions::MtnTimerTimer() {
         return;
     }
     const bool positive = TestDirection;
-    int interval = int(w_.HalfCycle * 1000);
+    int interval = ReversalIntervalMs(w_.HalfCycle);
     switch (running_.page) {
     case Trapezoid: QV_SetVel(positive ? w_.Vel : -w_.Vel); break;
     case Triangle:
         QV_SetVel(positive ? kTriangleVelocity : -kTriangleVelocity);
-        if (TriangleFirstTick) interval = int(w_.HalfCycle * 500);
+        if (TriangleFirstTick) interval = ReversalIntervalMs(w_.HalfCycle / 2);
         TriangleFirstTick = false;
         break;
     case SCurve: QV_SetPos(positive ? kFarTarget : -kFarTarget); break;
@@ -453,14 +485,26 @@ void PidTestMotions::MtnTimerTimer() {
     MtnTimer.setInterval(interval);
 }
 
-double PidTestMotions::StopDeceleration(int page) const {
-    switch (page) {
-    case Triangle: return w_.Acc / 5;
-    // The S-curve test sets no acceleration of its own: its stop slows down at a fifth of its
-    // maximum acceleration, as the triangle's does at a fifth of its acceleration.
-    case SCurve: return w_.MAcc / 5;
-    default: return w_.Acc / 3;
-    }
+int PidTestMotions::ReversalIntervalMs(double seconds) const {
+    // However short the cycle, the host steps no more often than the card's servo period, and
+    // its timer counts whole milliseconds: a 0 ms timer would fire on every pass of the loop.
+    const int floor = std::max(1, int(std::ceil(wb_.Card().SampleTime / kMicrosPerMilli)));
+    return std::max(floor, int(seconds * kMillisPerSecond));
+}
+
+double PidTestMotions::StopDeceleration(const Run& what) const {
+    // A single test stops as hard at Stop as at its own end. The S-curve tests set no
+    // acceleration of their own: they brake by their maximum acceleration, the start at five
+    // times it, the reversing test at a fifth as the triangle does.
+    double deceleration = w_.Acc / 3;
+    if (what.single)
+        deceleration = 5 * (what.page == SCurve ? w_.MAcc : w_.Acc);
+    else if (what.page == Triangle)
+        deceleration = w_.Acc / 5;
+    else if (what.page == SCurve)
+        deceleration = w_.MAcc / 5;
+    // A share of a small acceleration may be too small for the card, which would receive 0.
+    return std::max(deceleration, kFix16Step);
 }
 
 void PidTestMotions::StopMotion(const Run& what) {
@@ -476,7 +520,7 @@ void PidTestMotions::StopMotion(const Run& what) {
         break;
     case Motion::Axis: {
         QV_Axis(int16_t(what.axis));
-        const double deceleration = StopDeceleration(what.page);
+        const double deceleration = StopDeceleration(what);
         Sent(QV_SetAcc(deceleration), "QV_SetAcc", {deceleration});
         Sent(QV_SmthStp(), "QV_SmthStp");
         QV_Update();
@@ -495,19 +539,13 @@ void PidTestMotions::ShowIdle() {
 }
 
 void PidTestMotions::Bt_TestMtnStopClick() {
-    Run what = running_;
-    if (!what.active) {
-        // Nothing under way: the stop of the page's test, as the page shows it.
-        what.page = win_.pages->currentIndex();
-        what.axis = win_.testAxis();
-        what.motion = what.page == Sine                                  ? Motion::CoordinatedCircles
-                      : what.page == Trapezoid && Cb_CrdMtn->isChecked() ? Motion::CoordinatedLines
-                                                                         : Motion::Axis;
-    }
+    // Nothing under way: nothing to stop, and no deceleration of a test to stop it with.
+    if (!running_.active) return;
+    const Run what = running_;
     // The timers first: no step of the test comes after the stop.
     MtnTimer.stop();
     StopTimer.stop();
-    if (what.active || what.page != DisplacementStep) StopMotion(what);
+    StopMotion(what);
     if (what.page != DisplacementStep) TestDirection = true;
     ShowIdle();
 }
@@ -515,12 +553,7 @@ void PidTestMotions::Bt_TestMtnStopClick() {
 void PidTestMotions::StopTimerTimer() {
     if (!running_.active) return;
     MtnTimer.stop();
-    QV_Axis(int16_t(running_.axis));
-    // The S-curve start has no acceleration of its own: it stops at five times its maximum.
-    const double deceleration = 5 * (running_.page == SCurve ? w_.MAcc : w_.Acc);
-    Sent(QV_SetAcc(deceleration), "QV_SetAcc", {deceleration});
-    Sent(QV_SmthStp(), "QV_SmthStp");
-    QV_Update();
+    StopMotion(running_);
     ShowIdle();
 }
 
@@ -530,7 +563,8 @@ void PidTestMotions::Bt_SingleTest1Click() {
     const TestLimits lim = Limits();
     const CardUnits u = Units();
     Working t = w_;
-    if (!ReadTrapezoidPage(lim, t) || !NonZero({t.Vel, t.Acc}) || (!Cb_CrdMtn->isChecked() && !NonZero({t.HalfCycle})))
+    if (!ReadTrapezoidPage(lim, t) || !AllPositive({AsFix16(u.Velocity(t.Vel)), AsFix16(u.Acceleration(t.Acc))}) ||
+        (!Cb_CrdMtn->isChecked() && !AllPositive({t.HalfCycle})))
         return;
     const Travel travel = VelocityStepTravel(t.Vel, t.Acc, t.HalfCycle);
     if (!TravelFitsLimit(travel.tested, lim.travel)) return;
@@ -589,7 +623,8 @@ void PidTestMotions::Bt_Singletest4Click() {
     const CardUnits u = Units();
     Working t = w_;
     if (!Read(Ed_Vel5, t.Vel) || !Read(Ed_Acc5, t.Acc) || !ReadInRange(Ed_Pos5, 0, lim.travel, t.Disp)) return;
-    if (!NonZero({t.Vel, t.Acc, t.Disp})) return;
+    // No range for the velocity and the acceleration, but they must move the axis forward.
+    if (!AllPositive({AsFix16(u.Velocity(t.Vel)), AsFix16(u.Acceleration(t.Acc)), double(u.Pulses(t.Disp))})) return;
     if (!TravelFitsLimit(t.Disp, lim.travel)) return;
     t.TravelEstimate = t.Disp;
     const PlotScale s = CardScale(u, 0, t.Vel, -t.Acc, t.Acc, t.Disp);

@@ -95,8 +95,9 @@ private:
     bool ReadTrapezoidPage(const TestLimits& limits, Working& values);
     bool ReadTrianglePage(const TestLimits& limits, Working& values);
     bool ReadSCurvePage(const TestLimits& limits, Working& values);
-    // The checks every start shares; each shows its message when it refuses.
-    bool NonZero(std::initializer_list<double> values);
+    // The checks every start shares; each shows its message when it refuses. The values that
+    // go to the card are checked as it would receive them: one too small for its form is 0.
+    bool AllPositive(std::initializer_list<double> values);
     bool TravelFitsLimit(double tested, double travelLimit);
     bool VelocityFitsLimit(double velocity, double limit);
     // The reversing tests (trapezoid, S-curve): the warning when the axis would drift, the
@@ -109,6 +110,9 @@ private:
     bool Sent(int16_t result, const char* name, std::initializer_list<double> args = {});
     // What every start sends before its own commands: the axis off and on again with its limits.
     void RestartAxis(int axis);
+    // Every axis but this one out of coordinated motion: false, after its error box, when the
+    // card refused that.
+    bool ReleaseOtherAxes(int axis);
     // What a start is: its page, kind and signals, and for a single test when it stops.
     struct Start {
         int page = Trapezoid;
@@ -125,8 +129,11 @@ private:
     bool Launch(const Working& values, const PlotScale& scale, const Start& start, const std::function<bool()>& commands);
     bool SendSCurve(const Working& values);
     bool SendTrapezoidProfile(double acc, double vel, int32_t target);
+    // Stops the motion of the test, by its timer's end or by Stop.
     void StopMotion(const Run& what);
-    double StopDeceleration(int page) const;
+    double StopDeceleration(const Run& what) const;
+    // The reversal timer's interval for a time in seconds.
+    int ReversalIntervalMs(double seconds) const;
     void ShowIdle();
 
     void StartTrapezoid(uint16_t spyMask);

@@ -42,7 +42,11 @@ double RunSeconds(SingleTest test, double halfCycle) {
 Travel VelocityStepTravel(double velocity, double acceleration, double halfCycle) {
     const double tested = velocity / acceleration <= halfCycle ? 0.5 * velocity * halfCycle
                                                                : 0.5 * acceleration * halfCycle * halfCycle;
-    return {tested, 2 * tested};
+    // The axis speeds up to the velocity and keeps it from its start to its stop.
+    const double t = RunSeconds(SingleTest::VelocityStep, halfCycle);
+    const double run = velocity / acceleration <= t ? velocity * t - velocity * velocity / (2 * acceleration)
+                                                    : 0.5 * acceleration * t * t;
+    return {tested, run};
 }
 
 double ConstantAccelerationTravel(double acceleration, double halfCycle) {

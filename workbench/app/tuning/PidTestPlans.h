@@ -39,8 +39,8 @@ int StopDelayMs(SingleTest test, double halfCycle);
 inline constexpr int kStartDelayMs = 50;
 // How long the motion of a single test runs: from its start to its stop.
 double RunSeconds(SingleTest test, double halfCycle);
-// Test 1: half of v x c while the velocity is reached within c, else half of a x c²; the plot
-// keeps twice that.
+// Test 1: half of v x c while the velocity is reached within c, else half of a x c², is
+// tested; the plot keeps the travel of its whole run, up to its stop.
 Travel VelocityStepTravel(double velocity, double acceleration, double halfCycle);
 // Test 2: the axis accelerates for the whole run: half of a x t², t the run's time.
 double ConstantAccelerationTravel(double acceleration, double halfCycle);

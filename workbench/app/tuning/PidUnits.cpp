@@ -6,6 +6,8 @@
 namespace {
 
 constexpr double kMicrosPerSecond = 1000000.0;
+constexpr double kFrac32One = 4294967296.0;
+constexpr double kCardFloatZero = 1e-12;
 
 } // namespace
 
@@ -28,3 +30,9 @@ int32_t TruncToInt32(double value) {
     if (value >= hi) return std::numeric_limits<int32_t>::max();
     return static_cast<int32_t>(std::trunc(value));
 }
+
+double AsFix16(double value) { return std::trunc(value / kFix16Step) * kFix16Step; }
+
+double AsFrac32(double value) { return std::trunc(value * kFrac32One) / kFrac32One; }
+
+double AsCardFloat(double value) { return std::fabs(value) <= kCardFloatZero ? 0.0 : value; }

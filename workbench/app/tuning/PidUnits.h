@@ -20,3 +20,12 @@ struct CardUnits {
 
 // A double truncated toward zero into 32 bits, held at the ends of the range (0 for NaN).
 int32_t TruncToInt32(double value);
+
+// What the card receives of a value in card units, by the form it travels in: velocities and
+// accelerations with 16 fraction bits, the jerk with 32, the coordinate system's values as
+// card floats (nothing up to 1e-12 in magnitude). A value too small for its form arrives as 0.
+double AsFix16(double value);
+// The smallest velocity or acceleration the card receives as more than 0.
+inline constexpr double kFix16Step = 1.0 / 65536;
+double AsFrac32(double value);
+double AsCardFloat(double value);

@@ -283,6 +283,9 @@ QWidget* TPIDForm::BuildPlotArea() {
     Img_CPUWeak->setObjectName("Img_CPUWeak");
     Img_CPUWeak->setPixmap(LoadPicture(false));
     for (QLabel* l : {Lb_Cpu, Img_CPUStrong, Img_CPUWeak}) l->setToolTip(overloadHint);
+    Lb_LostSamples = new QLabel;
+    Lb_LostSamples->setObjectName("Lb_LostSamples");
+    controls.lost = Lb_LostSamples;
     controls.cpu = Lb_Cpu;
     controls.cpuStrong = Img_CPUStrong;
     controls.cpuWeak = Img_CPUWeak;
@@ -345,7 +348,7 @@ QWidget* TPIDForm::BuildViewArea() {
     Button2 = Button("Button2", Chinese("两轴采样保存"));
     for (QPushButton* b : {FlatButton1, Button1, Button2}) row->addWidget(b);
     row->addStretch();
-    for (QLabel* l : {Lb_Cpu, Img_CPUStrong, Img_CPUWeak}) row->addWidget(l);
+    for (QLabel* l : {Lb_LostSamples, Lb_Cpu, Img_CPUStrong, Img_CPUWeak}) row->addWidget(l);
     return area;
 }
 
@@ -362,7 +365,10 @@ void TPIDForm::DisableTestControls() {
 }
 
 void TPIDForm::EnableTestControls() {
-    for (QWidget* w : std::initializer_list<QWidget*>{PC_TestMotionSelect, btnRun, Bt_TestMtnStop}) w->setEnabled(true);
+    for (QWidget* w : std::initializer_list<QWidget*>{PC_TestMotionSelect, btnRun}) w->setEnabled(true);
+    // Stop belongs to a test's motion: a jog ends by letting go, and with no test there is no
+    // deceleration of one to stop with.
+    Bt_TestMtnStop->setEnabled(tests_->Running());
 }
 
 void TPIDForm::setVisible(bool visible) {
@@ -452,6 +458,17 @@ void TPIDForm::FormShow() {
     Bt_WritePIDClick();
     for (int s = 0; s < kSignalCount; ++s) colourBoxes_[size_t(s)]->setColor(kSignalBoxes[s].shownColour);
     jog_->InstallKeyHook();
+    // The arrow keys jog from the start: the focus goes where they are not taken for editing.
+    FocusJog();
+}
+
+void TPIDForm::FocusJog() {
+    for (QPushButton* b : {Bt_XInc, Bt_XDec, Bt_WritePID}) {
+        if (b->isEnabled()) {
+            b->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
 }
 
 void TPIDForm::FormClose() {
@@ -463,6 +480,8 @@ void TPIDForm::FormClose() {
     tests_->MtnTimer.stop();
     tests_->StopTimer.stop();
     capture_->StopDrawing();
+    // The card is given back: nothing of the assistant reads it any more.
+    dumps_->Timer1.stop();
     ShowTestIdle();
     tests_->EnableSingleTests(true);
     open_ = false;

@@ -81,6 +81,8 @@ private:
     void ShowTestIdle();
     // The warning before a test that would drift: true to go on.
     bool AskWarning(bool sCurve);
+    // The focus on a control where the arrow keys jog.
+    void FocusJog();
 
     WorkbenchApp& app_;
     bool open_ = false;  // from the showing to the closing, while the card is the assistant's
@@ -99,6 +101,7 @@ private:
     QLineEdit* Ed_DisplayRange = nullptr;
     QPushButton* Bt_DisplayClr = nullptr;
     QLabel *Lb_Cpu = nullptr, *Img_CPUStrong = nullptr, *Img_CPUWeak = nullptr;
+    QLabel* Lb_LostSamples = nullptr;
     QPushButton *FlatButton1 = nullptr, *Button1 = nullptr, *Button2 = nullptr;
 
     std::unique_ptr<PidCapture> capture_;

@@ -2,7 +2,7 @@
 // the commands they send and the reversals that follow, the checks that refuse a start before
 // anything is sent, the warning dialog, the single tests and their stop, Stop itself, the
 // dump of a capture and the two-axis test with its value files.
-#include "PidFixture.h"
+#include "PidTestsFixture.h"
 
 #include "panels/PanelKit.h"
 #include "tuning/CaptureList.h"
@@ -32,53 +32,6 @@ using ::testing::ElementsAre;
 using namespace qv720;
 
 namespace {
-
-// The default machine: 100 pulses per millimetre, a sample time of 162 us.
-double Pulses(double mm) { return mm * 100; }
-double PerPeriod(double mmPerS) { return mmPerS * 100 * 162 / 1e6; }
-double PerPeriod2(double mmPerS2) { return mmPerS2 * 100 * 162 / 1e6 * 162 / 1e6; }
-int32_t Fix16(double v) { return int32_t(std::trunc(v * 65536)); }
-
-class PidTestsTest : public PidFixture {
-protected:
-    void SetUp() override {
-        PidFixture::SetUp();
-        Open();
-        Forget();
-    }
-    PidTestMotions& Tests() { return Form().Tests(); }
-    void Page(int page) { Find<QTabWidget>("PC_TestMotionSelect")->setCurrentIndex(page); }
-    void Run() { Button("btnRun")->click(); }
-    void Stop() { Button("Bt_TestMtnStop")->click(); }
-    // The test's own timer step, after its interval.
-    void Step() {
-        plat::ManualClock::AdvanceMillis(Tests().MtnTimer.interval());
-        Tests().MtnTimerTimer();
-    }
-    bool Idle() {
-        return Button("btnRun")->isEnabled() && !Button("Bt_TestMtnStop")->isEnabled() &&
-               Find("PC_TestMotionSelect")->isEnabled() && Button("Bt_XInc")->isEnabled() &&
-               Find("Cb_APos")->isEnabled() && !Button("Bt_ShowUp")->isEnabled() &&
-               Button("Bt_SingleTest1")->isEnabled() && !Tests().MtnTimer.isActive() && !Tests().StopTimer.isActive() &&
-               !Form().Capture().Drawing();
-    }
-    bool ShowsRunning() {
-        return !Button("btnRun")->isEnabled() && Button("Bt_TestMtnStop")->isEnabled() &&
-               !Find("PC_TestMotionSelect")->isEnabled() && !Button("Bt_XInc")->isEnabled() &&
-               !Find("Cb_APos")->isEnabled() && Button("Bt_ShowUp")->isEnabled() && !Button("Bt_SingleTest1")->isEnabled();
-    }
-    qvcmd::MachineParams& Machine() { return wb().machine; }
-    // What "the user" does in the warning dialog.
-    void Answer(const char* button) {
-        dialogs.onModal = [button](QDialog& dialog) {
-            dialog.show();
-            if (button)
-                dialog.findChild<QPushButton*>(button)->click();
-            else
-                dialog.close();
-        };
-    }
-};
 
 TEST_P(PidTestsTest, TheTrapezoidTestReversesEveryHalfCycleUntilStop) {
     Run();
@@ -127,6 +80,7 @@ struct Refusal {
     std::function<void()> set;
     const char* english;
     const char* chinese;
+    const char* start = "btnRun";
 };
 
 class PidRefusalTest : public PidTestsTest {};
@@ -153,11 +107,15 @@ TEST_P(PidRefusalTest, EachRefusalGivesItsTextAndSendsNothing) {
          "Acc/CycleTime",
          "在你所设置的周期里，轴运行速度将超过该轴速度极限，必须重新设置加速度或周期"},
         {"jerk the card refuses", 2, [this] { Field("Ed_Jerk")->setText("6e8"); },
-         "After unit converiton, Jerk can not be more than 0.5pulse/servo cycle/servo cycle",
-         "经单位换算后，加加速度不可以超过0.5pulse/servo cycle/servo cycle"},
+         "After unit converiton, Jerk can not be more than 0.25pulse/servo cycle/servo cycle",
+         "经单位换算后，加加速度不可以超过0.25pulse/servo cycle/servo cycle"},
+        {"jerk just above what the card takes", 2,
+         [this] { Field("Ed_Jerk")->setText(QString::number(0.26 * 1e18 / (100 * 162.0 * 162 * 162), 'g', 17)); },
+         "After unit converiton, Jerk can not be more than 0.25pulse/servo cycle/servo cycle",
+         "经单位换算后，加加速度不可以超过0.25pulse/servo cycle/servo cycle"},
         {"negative jerk", 2, [this] { Field("Ed_Jerk")->setText("-200000"); },
-         "After unit converiton, Jerk can not be more than 0.5pulse/servo cycle/servo cycle",
-         "经单位换算后，加加速度不可以超过0.5pulse/servo cycle/servo cycle"},
+         "After unit converiton, Jerk can not be more than 0.25pulse/servo cycle/servo cycle",
+         "经单位换算后，加加速度不可以超过0.25pulse/servo cycle/servo cycle"},
         {"negative maximum acceleration, refused before the warning", 2, [this] { Field("Ed_MAcc")->setText("-2000"); },
          "After unit converiton, MAcc can not be more than 0.5pulse/servo cycle",
          "经单位换算后，加速度不可以超过0.5pulse/servo cycle"},
@@ -166,6 +124,28 @@ TEST_P(PidRefusalTest, EachRefusalGivesItsTextAndSendsNothing) {
          "经单位换算后，加速度不可以超过0.5pulse/servo cycle"},
         {"sine travel", 3, [this] { Machine().TravelLimit[0] = 120.0; },
          "According to the current motion parameters, S will exceed the limit", "根据当前运动参数，行程超限"},
+        // Values the card would receive as 0 count as 0.
+        {"velocity too small to reach the card", 0, [this] { Field("Ed_Vel1")->setText("1e-300"); },
+         "Motion parameter contains 0 value, please input correct value", "测试运动的参数中有0值，请重新输入"},
+        {"acceleration too small to reach the card", 1, [this] { Field("Ed_Acc2")->setText("1e-9"); },
+         "Motion parameter contains 0 value, please input correct value", "测试运动的参数中有0值，请重新输入"},
+        {"jerk too small to reach the card", 2, [this] { Field("Ed_Jerk")->setText("1e-300"); },
+         "Motion parameter contains 0 value, please input correct value", "测试运动的参数中有0值，请重新输入"},
+        {"sine velocity too small to reach the card", 3, [this] { Field("Ed_Vel4")->setText("1e-300"); },
+         "Motion parameter contains 0 value, please input correct value", "测试运动的参数中有0值，请重新输入"},
+        {"velocity step too small to reach the card", 0, [this] { Field("Ed_Acc1")->setText("1e-300"); },
+         "Motion parameter contains 0 value, please input correct value", "测试运动的参数中有0值，请重新输入",
+         "Bt_SingleTest1"},
+        {"displacement below one pulse", 4, [this] { Field("Ed_Pos5")->setText("0.001"); },
+         "Motion parameter contains 0 value, please input correct value", "测试运动的参数中有0值，请重新输入",
+         "Bt_Singletest4"},
+        // The displacement step has no range for its velocity and acceleration, but no sign.
+        {"negative step velocity", 4, [this] { Field("Ed_Vel5")->setText("-50"); },
+         "Motion parameter contains 0 value, please input correct value", "测试运动的参数中有0值，请重新输入",
+         "Bt_Singletest4"},
+        {"negative step acceleration", 4, [this] { Field("Ed_Acc5")->setText("-2000"); },
+         "Motion parameter contains 0 value, please input correct value", "测试运动的参数中有0值，请重新输入",
+         "Bt_Singletest4"},
     };
     for (const Refusal& r : refusals) {
         SCOPED_TRACE(r.name);
@@ -174,7 +154,7 @@ TEST_P(PidRefusalTest, EachRefusalGivesItsTextAndSendsNothing) {
         Forget();
         Page(r.page);
         r.set();
-        Run();
+        Button(r.start)->click();
         EXPECT_EQ(dialogs.BoxTexts(), QStringList{Text(r.english, r.chinese)});
         EXPECT_TRUE(Codes().empty());
         EXPECT_TRUE(Idle());
@@ -339,8 +319,8 @@ TEST_P(PidTestsTest, SingleTestsStartAfter50MsAndStopOnTime) {
     EXPECT_TRUE(ShowsRunning());
     EXPECT_FALSE(Button("Bt_Singletest4")->isEnabled());
     EXPECT_EQ(Tests().StopTimer.interval(), 425);
-    EXPECT_EQ(Tests().Scale().PosMax, 1250) << "6.25 mm tested, twice kept";
-    EXPECT_EQ(Long(Sent(kCmdTargetPosition).at(0)), 1250);
+    EXPECT_EQ(Tests().Scale().PosMax, 1812) << "6.25 mm tested; 375 ms at 50 mm/s, less the start, kept";
+    EXPECT_EQ(Long(Sent(kCmdTargetPosition).at(0)), 1812);
     EXPECT_EQ(Axis(1).profileVelocity, 0) << "nothing moves before the start step";
     Forget();
     Step();
@@ -365,6 +345,52 @@ TEST_P(PidTestsTest, SingleTestsStartAfter50MsAndStopOnTime) {
     EXPECT_THAT(Codes(), ElementsAre(kCmdSelectAxis, kCmdAcceleration, kCmdSmoothStop, kCmdUpdate))
         << "the stop on the displacement step's page stops it too";
     EXPECT_TRUE(Idle());
+}
+
+TEST_P(PidTestsTest, TheVelocityStepsPositionScaleHoldsTheTravelItCommands) {
+    struct Case {
+        const char* name;
+        const char* acceleration;
+    };
+    // The velocity reached within the run, and not.
+    for (const Case& c : {Case{"reaches its velocity", "2000"}, Case{"still accelerating at the stop", "100"}}) {
+        SCOPED_TRACE(c.name);
+        Field("Ed_Acc1")->setText(c.acceleration);
+        Forget();
+        Button("Bt_SingleTest1")->click();
+        ASSERT_TRUE(Tests().Running());
+        const int run = Tests().StopTimer.interval() - Tests().MtnTimer.interval();
+        Step();
+        const int ticks = run / PidCapture::kTickDelayMs;
+        Tick(ticks);
+        plat::ManualClock::AdvanceMillis(run - ticks * PidCapture::kTickDelayMs);
+        Tests().StopTimerTimer();
+        const CaptureList& list = Form().Capture().List();
+        int32_t farthest = 0;
+        for (int64_t i = 0; i < list.SampleCount(); ++i)
+            farthest = std::max(farthest, list.Raw(i, Signal::ProfilePos));
+        EXPECT_LE(farthest, Tests().Scale().PosMax) << "the trace stays below the top of its scale";
+        EXPECT_GT(farthest, 0.9 * Tests().Scale().PosMax) << "and fills it";
+        plat::ManualClock::AdvanceMillis(2000);
+    }
+}
+
+TEST_P(PidTestsTest, AReversalStepComesNoSoonerThanAServoCycleOrAMillisecond) {
+    Machine().PIDTuningTestCycleTimeMin = 0;
+    Page(1);
+    Field("Ed_CycleTime2")->setText("0.0001");
+    for (double sampleTime : {162.0, 1976.0}) {
+        SCOPED_TRACE(sampleTime);
+        wb().Card().SampleTime = sampleTime;
+        Run();
+        ASSERT_TRUE(Tests().Running());
+        const int floor = sampleTime > 1000 ? 2 : 1;
+        for (int i = 0; i < 3; ++i) {
+            Step();
+            EXPECT_GE(Tests().MtnTimer.interval(), floor);
+        }
+        Stop();
+    }
 }
 
 TEST_P(PidTestsTest, StopBeforeTheStartStepStartsNothingAndStopsTheMotionThatRuns) {

@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTest>
 
@@ -255,6 +256,31 @@ TEST_P(PidWindowTest, AHeldArrowKeyStartsOneJogAndItsReleaseEndsIt) {
     EXPECT_EQ(Sent(kCmdSmoothStop).size(), 1u);
 }
 
+TEST_P(PidWindowTest, TheArrowKeysJogAsSoonAsTheWindowOpens) {
+    struct Case {
+        const char* name;
+        uint8_t limitSwitches;  // tripped while the opening resets the card
+        Qt::Key key;
+        int32_t target;
+    };
+    for (const Case& c : {Case{"free", 0x00, Qt::Key_Right, 99999999},
+                          Case{"positive limit tripped", 0x01, Qt::Key_Left, -99999999}}) {
+        SCOPED_TRACE(c.name);
+        Start();
+        Card().SetTransactionHook([this, &c](const sim::Transaction& t) {
+            if (t.code == kCmdReset) Card().firmware().axes.limitSwitches = c.limitSwitches;
+        });
+        Open();
+        Card().SetTransactionHook({});
+        Forget();
+        Key(QEvent::KeyPress, c.key);
+        ASSERT_EQ(Sent(kCmdTargetPosition).size(), 1u) << "no click needed first";
+        EXPECT_EQ(Long(Sent(kCmdTargetPosition)[0]), c.target);
+        Key(QEvent::KeyRelease, c.key);
+        EXPECT_EQ(Sent(kCmdSmoothStop).size(), 1u);
+    }
+}
+
 TEST_P(PidWindowTest, ArrowsInATextFieldOrAListMoveNothing) {
     Open();
     for (const char* name : {"Ed_Kp", "Cb_CurrentAxis", "Ed_DisplayRange"}) {
@@ -400,6 +426,30 @@ TEST_P(PidCaptureTest, TooManySamplesInOneTickAreDroppedAndShown) {
     Tick();
     EXPECT_TRUE(strong->isVisibleTo(&Form()));
     EXPECT_GT(Form().Capture().List().SampleCount(), stored);
+}
+
+TEST_P(PidCaptureTest, TheWindowSaysHowManySamplesWereLost) {
+    Open();
+    QLabel* lost = Find<QLabel>("Lb_LostSamples");
+    StartCapture(0x3F);
+    Tick();
+    EXPECT_TRUE(lost->text().isEmpty()) << "nothing lost yet";
+    Tick(1, 20);  // the host came late: about 123 samples in one read, more than a tick takes
+    Tick();
+    const CaptureList& list = Form().Capture().List();
+    const QString shown = lost->text();
+    bool parsed = false;
+    int count = 0;
+    for (const QString& word : shown.split(QRegularExpression(QStringLiteral("\\D+")), Qt::SkipEmptyParts))
+        count = word.toInt(&parsed);
+    ASSERT_TRUE(parsed) << shown.toStdString();
+    EXPECT_EQ(shown, Text("%1 samples lost", "丢失%1个采样").arg(count));
+    EXPECT_NEAR(count, 20000 / 162, 1) << "the samples of the late read";
+    EXPECT_NEAR(double(count + list.SampleCount()), 36000 / 162.0, 2) << "together with those kept: every sample taken";
+    Tick(1, 30);
+    EXPECT_NE(lost->text(), shown) << "the count goes on for the capture";
+    StartCapture(0x3F);
+    EXPECT_TRUE(lost->text().isEmpty()) << "a new capture starts afresh";
 }
 
 TEST_P(PidCaptureTest, ViewButtonsChangeOnlyWhatIsDrawnAfterwards) {

@@ -49,8 +49,9 @@ TEST(TestPlans, SingleTestsStopOnTimeAndCountTheirWholeRun) {
     EXPECT_DOUBLE_EQ(RunSeconds(SingleTest::ConstantAcceleration, 0.5), 0.65) << "from the start 50 ms after the click";
     const Travel step = VelocityStepTravel(50, 2000, 0.25);
     EXPECT_DOUBLE_EQ(step.tested, 6.25);
-    EXPECT_DOUBLE_EQ(step.kept, 12.5);
+    EXPECT_DOUBLE_EQ(step.kept, 50 * 0.375 - 50 * 50 / (2 * 2000.0)) << "the run: 375 ms, the first 25 speeding up";
     EXPECT_DOUBLE_EQ(VelocityStepTravel(50, 100, 0.25).tested, 0.5 * 100 * 0.0625);
+    EXPECT_DOUBLE_EQ(VelocityStepTravel(50, 100, 0.25).kept, 0.5 * 100 * 0.375 * 0.375) << "still speeding up at the stop";
     EXPECT_DOUBLE_EQ(ConstantAccelerationTravel(200, 0.5), 0.5 * 200 * 0.65 * 0.65);
     EXPECT_DOUBLE_EQ(SCurveStartTravel(50, 2000, 1).tested, 50);
     EXPECT_DOUBLE_EQ(SCurveStartTravel(50, 20, 1).kept, 40);
