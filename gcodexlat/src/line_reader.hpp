@@ -9,9 +9,7 @@
 #include <memory>
 #include <string_view>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "vector_paths.hpp"
 
 namespace pathxlat::detail {
 
@@ -51,7 +49,7 @@ inline uint64_t lineFeeds(const char* p, std::size_t count) {
 
 // lineFeeds(p, 64), sixteen characters at a time where the machine can.
 inline uint64_t lineFeeds64(const char* p) {
-#if defined(__SSE2__)
+#if PATHXLAT_VECTOR_PATHS
     const __m128i feed = _mm_set1_epi8('\n');
     uint64_t feeds = 0;
     for (unsigned k = 0; k < 4; ++k) {

@@ -9,11 +9,8 @@
 #include "pathxlat/arc_centre.hpp"
 #include "line_reader.hpp"
 #include "pathxlat/record_file.hpp"
+#include "vector_paths.hpp"
 #include "word_reader.hpp"
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace pathxlat {
 
@@ -478,7 +475,7 @@ public:
         const RecordFileWriter::Space space = file_.space();
         next_ = space.next;
         end_ = space.end;
-#if defined(__SSE2__)
+#if PATHXLAT_VECTOR_PATHS
         rapid_ = head(code::kRapid);
         feed_ = head(code::kFeed);
         xy_ = _mm_set_pd(y, x);
@@ -496,7 +493,7 @@ public:
             end_ = space.end;
             if (next_ == end_) return false;
         }
-#if defined(__SSE2__)  // and so little-endian
+#if PATHXLAT_VECTOR_PATHS  // and so little-endian
         // A step is a rapid or a feed.
         _mm_storeu_si128(reinterpret_cast<__m128i*>(next_), recordCode == code::kFeed ? feed_ : rapid_);
         _mm_storeu_pd(reinterpret_cast<double*>(next_ + 16), xy_);
@@ -517,7 +514,7 @@ public:
     }
 
 private:
-#if defined(__SSE2__)
+#if PATHXLAT_VECTOR_PATHS
     // The first 16 bytes of a step (and so little-endian).
     __m128i head(int16_t recordCode) const {
         static_assert(detail::kLineOffset == 8 && detail::kValueOffset == 16);
@@ -529,7 +526,7 @@ private:
     const int32_t line_;
     unsigned char* next_;
     unsigned char* end_;
-#if defined(__SSE2__)
+#if PATHXLAT_VECTOR_PATHS
     __m128i rapid_, feed_;
     __m128d xy_, zAndValue4_, values5And6_;
 #else

@@ -59,6 +59,31 @@ TEST(Program, LinesAreTheSameWhateverTheReadSize) {
     }
 }
 
+// Lines of every length up to a few blocks of 64, so that a line feed falls on every place of
+// a block, against a plain split of the text.
+TEST(Program, LineEndsAreFoundWhereverTheyFall) {
+    std::string text;
+    std::vector<std::string> expected;
+    for (std::size_t length = 0; length < 200; ++length) {
+        expected.push_back(std::string(length, static_cast<char>('a' + length % 26)));
+        text += expected.back() + "\n";
+    }
+    auto linesOf = [](detail::LineReader& lines) {
+        std::vector<std::string> got;
+        std::string_view line;
+        while (lines.next(line) == detail::LineReader::Status::kLine) got.emplace_back(line);
+        return got;
+    };
+    detail::LineReader fromText{std::string_view(text)};
+    EXPECT_EQ(linesOf(fromText), expected);
+    for (std::size_t chunk : {1, 7, 64, 100, 4096}) {
+        std::istringstream in(text);
+        detail::IstreamSource bytes(in);
+        detail::LineReader fromStream(bytes, chunk);
+        EXPECT_EQ(linesOf(fromStream), expected) << "read size " << chunk;
+    }
+}
+
 // A source that never ends a line: the reader keeps a bounded part of it and goes on.
 class EndlessLine : public detail::ByteSource {
 public:
