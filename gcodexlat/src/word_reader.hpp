@@ -63,7 +63,6 @@ inline double decimalValue(uint64_t mantissa, unsigned fraction) {
 namespace swar {
 
 inline constexpr uint64_t kOnes = 0x0101010101010101;
-inline constexpr std::size_t kNoShortcut = ~std::size_t{0};
 
 // Eight characters from q (reaching into the padding at most), the first in the low byte.
 inline uint64_t load8(const char* q) {
@@ -72,31 +71,6 @@ inline uint64_t load8(const char* q) {
     if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);
     return w;
 }
-
-// Non-zero in the bytes of w that are not digits; exact up to the first such byte (a carry out
-// of a non-digit byte can only disturb the bytes after it).
-inline uint64_t nonDigits(uint64_t w) {
-    const uint64_t high = 0xF0 * kOnes;
-    return ((w & high) ^ (0x30 * kOnes)) | (((w + 0x06 * kOnes) & high) ^ (0x30 * kOnes));
-}
-
-inline unsigned leadingDigits(uint64_t w) {
-    const uint64_t notDigit = nonDigits(w);
-    return notDigit == 0 ? 8 : static_cast<unsigned>(std::countr_zero(notDigit)) / 8;
-}
-
-// The value of the first k (1..8) characters of w, all digits.
-inline uint64_t digitsValue(uint64_t w, unsigned k) {
-    const unsigned pad = 8 - k;
-    w = pad == 0 ? w : (w << (8 * pad)) | ((0x30 * kOnes) >> (8 * k));  // leading '0's
-    w -= 0x30 * kOnes;
-    w = (w * 10) + (w >> 8);
-    w = (((w & 0x000000FF000000FF) * (100 + (1000000ULL << 32))) +
-         (((w >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32)))) >> 32;
-    return w;
-}
-
-inline unsigned char byteAt(uint64_t w, unsigned k) { return static_cast<unsigned char>(w >> (8 * k)); }
 
 inline constexpr uint64_t kPowers[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
 
@@ -108,6 +82,9 @@ inline uint64_t digitSpace(uint64_t w) { return w ^ (0x30 * kOnes); }
 // 0x89, the only kind that carries into the next byte (and no ASCII character is one).
 inline uint64_t notDigits(uint64_t x) { return ((x + 0x76 * kOnes) | x) & (0x80 * kOnes); }
 
+// The bit offset of the first character of x (in digit space) that is no digit; 57 for none.
+inline unsigned firstNotDigit(uint64_t x) { return static_cast<unsigned>(std::countr_zero(notDigits(x))) - 7; }
+
 // The value of the digits (in digit space) that fill the high bytes of x, the rest zero: the
 // lowest byte holds the most significant digit.
 inline uint64_t highDigitsValue(uint64_t x) {
@@ -115,6 +92,10 @@ inline uint64_t highDigitsValue(uint64_t x) {
     return (((x & 0x000000FF000000FF) * (100 + (1000000ULL << 32))) +
             (((x >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32)))) >> 32;
 }
+
+// The value of the digits (in digit space) below bit offset `bits` of x (0 to 64, none for 0):
+// shifted in two steps, so that none of them is a shift by 64.
+inline uint64_t lowDigitsValue(uint64_t x, unsigned bits) { return highDigitsValue((x << 1) << (63 - bits)); }
 
 inline constexpr std::array<bool, 256> kEndsWordInDigitSpace = [] {
     std::array<bool, 256> ends{};
@@ -124,18 +105,38 @@ inline constexpr std::array<bool, 256> kEndsWordInDigitSpace = [] {
 
 // The sign goes with the divisor (or the factor 1), where it stays in the floating-point unit:
 // a / -b rounds as -(a / b) does, and 0 / -b is the -0 that "-0" reads as.
-inline constexpr double kSignedPowersOf10[2][7] = {{1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6},
-                                                   {-1e0, -1e1, -1e2, -1e3, -1e4, -1e5, -1e6}};
+inline constexpr double kSignedPowersOf10[2][8] = {{1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7},
+                                                   {-1e0, -1e1, -1e2, -1e3, -1e4, -1e5, -1e6, -1e7}};
 
 // A blank in digit space: the usual gap between words.
 inline constexpr unsigned kBlank = ' ' ^ '0';
 
-// The usual word, [-]digits[.digits] of at most seven characters after the sign, from one
-// load: the point is taken out of the eight characters, so that one conversion reads the
-// digits on both sides of it. Sets `end` to the index of the character that ended the word,
-// or with ThenBlank of the one after it when that is a blank (told from the characters
-// already loaded, so the next word's index waits on no further load); false when the word
-// has another shape.
+// The rest of a usual word whose digits after the point run on past the eight characters of x
+// (in digit space), the point being at bit offset `point` of x: the fraction comes from a load
+// right after the point. Sets `value` and `end` as readShortReal does.
+template <bool ThenBlank>
+[[gnu::always_inline]] inline bool readLongFraction(const char* p, std::size_t i, uint64_t x, unsigned point,
+                                                    bool negative, double& value, std::size_t& end) {
+    const std::size_t fractionAt = i + point / 8 + 1;
+    const uint64_t y = digitSpace(load8(p + fractionAt));
+    const unsigned stop = firstNotDigit(y);
+    const unsigned ender = (y >> stop) & 0xFF;
+    if (stop > 56 || !kEndsWordInDigitSpace[ender]) return false;
+    // At most seven digits either side of the point: the digits and the power of ten are
+    // exact, so the one division rounds as a full conversion does.
+    const uint64_t digits = lowDigitsValue(x, point) * kPowers[stop / 8] + lowDigitsValue(y, stop);
+    value = static_cast<double>(digits) / kSignedPowersOf10[negative][stop / 8];
+    end = fractionAt + stop / 8 + (ThenBlank && ender == kBlank);
+    return true;
+}
+
+// The usual word, [-]digits[.digits] with at most seven digits either side of the point, read
+// from one load where it has at most seven characters after the sign: the point is taken out
+// of the eight characters, so that one conversion reads the digits on both sides of it. A
+// longer fraction (as CAM writes four decimals after three digits) takes a second load.
+// Sets `end` to the index of the character that ended the word, or with ThenBlank of the one
+// after it when that is a blank (told from the characters already loaded, so the next word's
+// index waits on no further load); false when the word has another shape.
 template <bool ThenBlank>
 [[gnu::always_inline]] inline bool readShortReal(const char* p, std::size_t i, double& value, std::size_t& end) {
     // Both loads start at once and the sign picks one: the next word's index waits on one
@@ -158,9 +159,11 @@ template <bool ThenBlank>
     // A point carries nothing into the next byte: notDigit is exact up to the next character
     // that is no digit.
     const unsigned last = static_cast<unsigned>(std::countr_zero(notDigit & (notDigit - 1))) - 7;
-    // Eight characters without an end, or a point without digits, are for the longer ways.
+    if (last == 57) return readLongFraction<ThenBlank>(p, i, x, first, negative, value, end);
+    // A point without digits, or another character than an end after the digits, is for the
+    // character loop.
     const unsigned ender = (x >> last) & 0xFF;
-    if (last - 16 > 40 || !kEndsWordInDigitSpace[ender]) return false;
+    if (last < 16 || !kEndsWordInDigitSpace[ender]) return false;
     const uint64_t before = (uint64_t{1} << first) - 1;
     const uint64_t digits = (x & before) | ((x >> 8) & ~before);
     // At most seven digits: the division of two exact values rounds as a full conversion does.
@@ -169,41 +172,11 @@ template <bool ThenBlank>
     return true;
 }
 
-// [-]digits[.digits], at most 7 digits on either side. Returns the index of the character
-// that ended the word, or kNoShortcut when the word has another shape.
-inline std::size_t readReal(const char* p, std::size_t i, double& value) {
-    const char* q = p + i;
-    const bool negative = *q == '-';
-    q += negative;
-    const uint64_t w1 = load8(q);
-    const unsigned whole = leadingDigits(w1);
-    if (whole == 8) return kNoShortcut;
-    uint64_t mantissa = whole ? digitsValue(w1, whole) : 0;
-    unsigned fraction = 0;
-    q += whole;
-    unsigned char next = byteAt(w1, whole);
-    if (next == '.') {
-        ++q;
-        const uint64_t w2 = load8(q);
-        fraction = leadingDigits(w2);
-        if (fraction == 8) return kNoShortcut;
-        if (fraction) mantissa = mantissa * kPowers[fraction] + digitsValue(w2, fraction);
-        q += fraction;
-        next = byteAt(w2, fraction);
-    }
-    if (whole + fraction == 0 || !kEndsWord[next]) return kNoShortcut;
-    const double v = decimalValue(mantissa, fraction);
-    value = std::bit_cast<double>(std::bit_cast<uint64_t>(v) ^ (uint64_t{negative} << 63));
-    return static_cast<std::size_t>(q - p);
-}
-
-
 // 1 to 7 digits. Sets `end` as readShortReal does; false when the word has another shape.
 template <bool ThenBlank, typename T>
 [[gnu::always_inline]] inline bool readInteger(const char* p, std::size_t i, T& value, std::size_t& end) {
     const uint64_t x = digitSpace(load8(p + i));
-    const uint64_t notDigit = notDigits(x);
-    const unsigned stop = static_cast<unsigned>(std::countr_zero(notDigit)) - 7;  // a bit offset
+    const unsigned stop = firstNotDigit(x);  // a bit offset
     const unsigned ender = (x >> stop) & 0xFF;
     if (stop - 8 > 48 || !kEndsWordInDigitSpace[ender]) return false;
     value = static_cast<T>(highDigitsValue(x << (64 - stop)) & 0xFF);
@@ -214,9 +187,9 @@ template <bool ThenBlank, typename T>
 // The number of digits from q on.
 inline std::size_t digitRun(const char* q) {
     std::size_t run = 0;
-    unsigned k;
-    while ((k = leadingDigits(load8(q + run))) == 8) run += 8;  // the padding ends the run
-    return run + k;
+    unsigned stop;
+    while ((stop = firstNotDigit(digitSpace(load8(q + run)))) == 57) run += 8;  // the padding ends the run
+    return run + stop / 8;
 }
 
 }  // namespace swar
@@ -266,11 +239,6 @@ template <bool Integer, typename T>
     return i;
 }
 
-// A real word that readShortReal does not take.
-[[gnu::noinline]] inline std::size_t readLongReal(const char* p, std::size_t i, std::size_t n, double& value) {
-    const std::size_t shortcut = swar::readReal(p, i, value);
-    return shortcut != swar::kNoShortcut ? shortcut : readWordSlowly<false>(p, i, n, value);
-}
 
 // i is the index just after the word's letter; p[n] ends a word and kLinePadding characters
 // after the line can be read. Returns the index of the character that ended the word (n at
@@ -287,7 +255,7 @@ template <bool Integer, bool ThenBlank = false, typename T>
         end = readWordSlowly<true>(p, i, n, value);
     } else {
         if (swar::readShortReal<ThenBlank>(p, i, value, end)) [[likely]] return end;
-        end = readLongReal(p, i, n, value);
+        end = readWordSlowly<false>(p, i, n, value);
     }
     if constexpr (ThenBlank) end += p[end] == ' ';
     return end;

@@ -53,6 +53,36 @@ TEST(WordReader, ShortcutsAgreeWithTheCharacterLoop) {
     }
 }
 
+// [-]digits[.digits] with up to nine digits either side, the shapes a CAM system writes
+// (three digits and four decimals take more than eight characters), then what may follow.
+TEST(WordReader, NumbersOfEveryLengthAgreeWithTheCharacterLoop) {
+    static const char* const kEnds[] = {"", " ", ",", ";", "X", " Y1", "-", ".", "+"};
+    std::mt19937 random(6102);
+    auto digits = [&random](int count) {
+        std::string text;
+        for (int k = 0; k < count; ++k) text += static_cast<char>('0' + std::uniform_int_distribution<int>(0, 9)(random));
+        return text;
+    };
+    for (int round = 0; round < 100000; ++round) {
+        std::string line = std::uniform_int_distribution<int>(0, 1)(random) ? "-" : "";
+        line += digits(std::uniform_int_distribution<int>(0, 9)(random));
+        if (std::uniform_int_distribution<int>(0, 3)(random)) line += "." + digits(std::uniform_int_distribution<int>(0, 9)(random));
+        line += kEnds[std::uniform_int_distribution<std::size_t>(0, std::size(kEnds) - 1)(random)];
+        const std::size_t n = line.size();
+        line.append(kLinePadding, ' ');
+        const std::size_t first = std::min(line.find_first_not_of(' '), n);  // where the loop starts
+
+        double fast = -7.5, slow = -7.5;
+        EXPECT_EQ(readWord<false>(line.data(), 0, n, fast), readWordSlowly<false>(line.data(), first, n, slow)) << line;
+        EXPECT_EQ(std::bit_cast<uint64_t>(fast), std::bit_cast<uint64_t>(slow)) << line;
+        double withBlank = -7.5;
+        const std::size_t end = readWord<false>(line.data(), 0, n, fast);
+        EXPECT_EQ((readWord<false, true>(line.data(), 0, n, withBlank)), end + (line[end] == ' ')) << line;
+        EXPECT_EQ(std::bit_cast<uint64_t>(withBlank), std::bit_cast<uint64_t>(fast)) << line;
+        if (HasFailure()) break;
+    }
+}
+
 TEST(WordReader, ReadsAsTheCLibraryDoes) {
     struct Case {
         const char* word;
