@@ -1,12 +1,14 @@
 // The G-code translator against the least its work can cost, in paired rounds:
 //   - a small program (14 lines) translated by CNC_GY2_A, call by call, beside reading the
 //     same file (open, read, close): the fixed cost of a call;
-//   - large generated programs, the usual mix of lines, arcs and cycles and a mix heavy in
-//     arcs and drilling cycles, translated by CNC_GY2_A to /dev/null, beside reading their
-//     lines with std::getline and with read() and memchr();
-//   - the same programs translated for an in-process caller (records to a sink) and written
-//     to a record file, beside std::getline;
-//   - the translator's peak memory on the largest program.
+//   - large programs as CAM writes them (four decimals, coordinates up to several hundred):
+//     the usual mix of lines, arcs and cycles, and a mix heavy in arcs and drilling cycles.
+//     Each is translated beside a floor that does the same output work without translating:
+//     its lines read with std::getline and, for every line, as many 64-byte records as the
+//     translator makes of it built and written to the same kind of sink (/dev/null, an
+//     in-process sink, a record file);
+//   - the translator's peak memory on a large program against the small one, each translated
+//     in a process of its own.
 //
 //   bench_pathxlat [--size_mb=N] [--rounds=N] [--keep=DIR]
 // --keep writes the generated programs into DIR and leaves them there (for a profiler).
@@ -15,17 +17,20 @@
 #include "pathxlat/translator.hpp"
 #include "resident_size.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <stdexcept>
 #include <string>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -47,6 +52,8 @@ constexpr char kSmallProgram[] =
     "G99 G81 X10 Y10 Z-5 R2 F80\n"
     "G80 G00 Z10\n"
     "M30\n";
+
+constexpr char kSmallName[] = "small.nc";
 
 class ProgramWriter {
 public:
@@ -70,11 +77,15 @@ private:
     std::size_t written_ = 0;
 };
 
+// Numbers are written as CAM systems write them: four decimals, coordinates up to 600 either
+// way (most above 100, past the translator's shortest way of reading a word).
+constexpr double kReach = 600.0;
+
 // A program that a CAM system might write: contours of lines and arcs, hole patterns,
 // comments, tool changes.
 void WriteUsualMix(const fs::path& path, std::size_t size) {
     std::mt19937 random(720);
-    std::uniform_real_distribution<double> coordinate(-200.0, 200.0);
+    std::uniform_real_distribution<double> coordinate(-kReach, kReach);
     std::uniform_int_distribution<int> pick(0, 99);
     ProgramWriter out(path);
     out.Line("%%\nO0001 (generated)\nG90 G17 G54 G00 X0 Y0 Z10\n");
@@ -82,19 +93,19 @@ void WriteUsualMix(const fs::path& path, std::size_t size) {
         const int kind = pick(random);
         const double x = coordinate(random), y = coordinate(random);
         if (kind < 55) {
-            out.Line("N%d G01 X%.3f Y%.3f Z%.3f F%d\n", n, x, y, coordinate(random) / 50, 100 + pick(random) * 10);
+            out.Line("N%d G01 X%.4f Y%.4f Z%.4f F%d\n", n, x, y, coordinate(random) / 50, 100 + pick(random) * 10);
         } else if (kind < 65) {
-            out.Line("N%d G00 X%.3f Y%.3f\n", n, x, y);
+            out.Line("N%d G00 X%.4f Y%.4f\n", n, x, y);
         } else if (kind < 75) {
-            out.Line("N%d G02 X%.3f Y%.3f R%.3f\n", n, x, y, 150.0 + pick(random));
+            out.Line("N%d G02 X%.4f Y%.4f R%.4f\n", n, x, y, 900.0 + pick(random) * 3);
         } else if (kind < 83) {
-            out.Line("N%d G03 X%.3f Y%.3f I%.3f J%.3f\n", n, x, y, coordinate(random) / 4, coordinate(random) / 4);
+            out.Line("N%d G03 X%.4f Y%.4f I%.4f J%.4f\n", n, x, y, coordinate(random) / 2, coordinate(random) / 2);
         } else if (kind < 90) {
             // A hole pattern: the cycle at the first hole, four more holes, cycle off.
             static const char* const kCycles[] = {"G99 G81", "G98 G81", "G99 G83", "G98 G73"};
-            out.Line("N%d %s X%.3f Y%.3f Z-%.3f R2. Q2.5 F80\n", n, kCycles[pick(random) % 4], x, y,
+            out.Line("N%d %s X%.4f Y%.4f Z-%.4f R2. Q2.5 F80\n", n, kCycles[pick(random) % 4], x, y,
                      3.0 + pick(random) / 20.0);
-            for (int hole = 0; hole < 4; ++hole) out.Line("X%.3f Y%.3f\n", coordinate(random), coordinate(random));
+            for (int hole = 0; hole < 4; ++hole) out.Line("X%.4f Y%.4f\n", coordinate(random), coordinate(random));
             out.Line("G80\n");
         } else if (kind < 95) {
             out.Line("(contour %d: finish pass, keep the feed)\n", n);
@@ -112,7 +123,7 @@ void WriteUsualMix(const fs::path& path, std::size_t size) {
 // every cycle, pecking ones included: the translator's most expensive lines.
 void WriteArcsAndCycles(const fs::path& path, std::size_t size) {
     std::mt19937 random(721);
-    std::uniform_real_distribution<double> coordinate(-200.0, 200.0);
+    std::uniform_real_distribution<double> coordinate(-kReach, kReach);
     std::uniform_int_distribution<int> pick(0, 99);
     static const char* const kPlanes[] = {"G17", "G18", "G19"};
     static const char* const kCycles[] = {"G99 G81", "G98 G81", "G99 G83", "G98 G83", "G99 G73", "G98 G73"};
@@ -122,49 +133,27 @@ void WriteArcsAndCycles(const fs::path& path, std::size_t size) {
         const int kind = pick(random);
         const double x = coordinate(random), y = coordinate(random);
         if (kind < 25) {
-            out.Line("N%d G02 X%.3f Y%.3f R%.3f F%d\n", n, x, y, 100.0 + pick(random) * 2.5, 200 + pick(random));
+            out.Line("N%d G02 X%.4f Y%.4f R%.4f F%d\n", n, x, y, 900.0 + pick(random) * 3, 200 + pick(random));
         } else if (kind < 40) {
-            out.Line("N%d G03 X%.3f Y%.3f I%.4f J%.4f\n", n, x, y, coordinate(random) / 4, coordinate(random) / 4);
+            out.Line("N%d G03 X%.4f Y%.4f I%.4f J%.4f\n", n, x, y, coordinate(random) / 2, coordinate(random) / 2);
         } else if (kind < 48) {
             // An arc in another plane, then back to the XY plane.
-            out.Line("N%d %s G03 X%.3f Z%.3f Y%.3f R-%.3f\nG17\n", n, kPlanes[1 + pick(random) % 2], x,
-                     coordinate(random) / 20, y, 120.0 + pick(random));
+            out.Line("N%d %s G03 X%.4f Z%.4f Y%.4f R-%.4f\nG17\n", n, kPlanes[1 + pick(random) % 2], x,
+                     coordinate(random) / 20, y, 900.0 + pick(random));
         } else if (kind < 80) {
-            out.Line("N%d %s X%.3f Y%.3f Z-%.3f R2. Q%.1f F80\n", n, kCycles[pick(random) % 6], x, y,
+            out.Line("N%d %s X%.4f Y%.4f Z-%.4f R2. Q%.1f F80\n", n, kCycles[pick(random) % 6], x, y,
                      4.0 + pick(random) / 10.0, 1.5 + pick(random) / 50.0);
             for (int hole = 0, holes = 2 + pick(random) % 6; hole < holes; ++hole)
-                out.Line("X%.3f Y%.3f\n", coordinate(random), coordinate(random));
+                out.Line("X%.4f Y%.4f\n", coordinate(random), coordinate(random));
             out.Line("G80 G00 Z10.\n");
         } else if (kind < 95) {
-            out.Line("N%d G01 X%.3f Y%.3f\n", n, x, y);
+            out.Line("N%d G01 X%.4f Y%.4f\n", n, x, y);
         } else {
             out.Line("(pocket %d)\n", n);
         }
     }
     out.Line("M30\n");
     out.Close();
-}
-
-// The floors: every line of the file read, nothing done with it.
-std::size_t GetlineLines(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::string line;
-    std::size_t lines = 0;
-    while (std::getline(in, line)) ++lines;
-    return lines;
-}
-
-std::size_t MemchrLines(const fs::path& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) throw std::runtime_error("cannot read " + path.string());
-    static char buffer[1 << 16];
-    std::size_t lines = 0;
-    for (ssize_t got; (got = ::read(fd, buffer, sizeof buffer)) > 0;)
-        for (const char *p = buffer, *end = buffer + got; (p = static_cast<const char*>(std::memchr(p, '\n', std::size_t(end - p))));
-             ++p)
-            ++lines;
-    ::close(fd);
-    return lines;
 }
 
 std::size_t ReadWhole(const fs::path& path) {
@@ -204,7 +193,7 @@ void WriteFile(const fs::path& path, const std::string& bytes) {
 }
 
 void SmallProgram(const fs::path& dir, int rounds) {
-    const fs::path source = dir / "small.nc", target = dir / "small.blk", copy = dir / "small.copy";
+    const fs::path source = dir / kSmallName, target = dir / "small.blk", copy = dir / "small.copy";
     std::ofstream(source, std::ios::binary) << kSmallProgram;
     auto translate = [&](const fs::path& to) {
         return [&source, to](std::size_t n) {
@@ -236,48 +225,168 @@ void SmallProgram(const fs::path& dir, int rounds) {
     bench::PairedRows("reading it and writing as many bytes to a file", "CNC_GY2_A", toFile, 1e6, "us/call");
 }
 
-void LargeProgram(const char* title, const fs::path& source, const fs::path& dir, int rounds) {
-    const double mb = double(fs::file_size(source)) / 1e6;
-    CountingSink count;
-    pathxlat::translateFile(source, count);
-    std::printf("\n%s: %.1f MB, %zu lines, %zu records\n", title, mb, GetlineLines(source), count.records);
-    auto getline = [&](std::size_t n) { for (std::size_t i = 0; i < n; ++i) gSink = GetlineLines(source); };
-    auto toNull = [&](std::size_t n) { for (std::size_t i = 0; i < n; ++i) Translate(source, "/dev/null"); };
-    const double perMb = 1e3 / mb;  // seconds per program -> ms per MB
-
-    const bench::Paired nullVsGetline = bench::RunPaired(rounds, 0, getline, toNull);
-    bench::Heading(std::string(title) + ": CNC_GY2_A to /dev/null beside std::getline");
-    bench::PairedRows("std::getline over the file", "CNC_GY2_A to /dev/null", nullVsGetline, perMb, "ms/MB");
-    bench::Goal("within 2x of std::getline", nullVsGetline.Ratio().median < 2.0);
-
-    const bench::Paired nullVsMemchr = bench::RunPaired(
-        rounds, 0, [&](std::size_t n) { for (std::size_t i = 0; i < n; ++i) gSink = MemchrLines(source); }, toNull);
-    bench::Heading(std::string(title) + ": CNC_GY2_A to /dev/null beside read() and memchr()");
-    bench::PairedRows("read() and memchr() over the file", "CNC_GY2_A to /dev/null", nullVsMemchr, perMb, "ms/MB");
-
-    const bench::Paired sinkVsGetline = bench::RunPaired(rounds, 0, getline, [&](std::size_t n) {
-        for (std::size_t i = 0; i < n; ++i) {
-            CountingSink sink;
-            pathxlat::translateFile(source, sink);
-            gSink = sink.records;
-        }
+// How many records the translator makes of each line (index: line number - 1).
+std::vector<uint32_t> RecordsPerLine(const fs::path& source) {
+    std::vector<uint32_t> counts;
+    pathxlat::CallbackSink sink([&counts](const pathxlat::CBlockRecord& record) {
+        const auto at = static_cast<std::size_t>(record.line) - 1;
+        if (counts.size() <= at) counts.resize(at + 1);
+        ++counts[at];
+        return true;
     });
-    bench::Heading(std::string(title) + ": records to an in-process sink beside std::getline");
-    bench::PairedRows("std::getline over the file", "translateFile to a sink", sinkVsGetline, perMb, "ms/MB");
+    if (pathxlat::translateFile(source, sink) != pathxlat::Result::kOk)
+        throw std::runtime_error("the translation of " + source.string() + " failed");
+    return counts;
+}
+
+// The floor's records: the file form's fields stored as they are, through a buffer as large as
+// the record writer's largest, to a file descriptor.
+class FdRecords {
+public:
+    explicit FdRecords(const fs::path& target)
+        : fd_(::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666)) {
+        if (fd_ < 0) throw std::runtime_error("cannot write " + target.string());
+    }
+    FdRecords(const FdRecords&) = delete;
+    FdRecords& operator=(const FdRecords&) = delete;
+    ~FdRecords() { ::close(fd_); }
+    void Put(int32_t line, int16_t code, double value) {
+        if (used_ == kBufferRecords) Finish();
+        buffer_[used_++] = {0, line, code, 0, {value, value, value, value, value, value}};
+    }
+    // Writes what is buffered.
+    void Finish() {
+        const auto bytes = static_cast<ssize_t>(used_ * sizeof(Image));
+        if (bytes > 0 && ::write(fd_, buffer_.get(), std::size_t(bytes)) != bytes)
+            throw std::runtime_error("a write failed");
+        used_ = 0;
+    }
+
+private:
+    struct Image {
+        uint64_t reserved;
+        int32_t line;
+        int16_t code;
+        int16_t zero;
+        double value[6];
+    };
+    static_assert(sizeof(Image) == pathxlat::kRecordSize);
+    static constexpr std::size_t kBufferRecords = 4096;
+
+    int fd_;
+    std::unique_ptr<Image[]> buffer_ = std::make_unique_for_overwrite<Image[]>(kBufferRecords);
+    std::size_t used_ = 0;
+};
+
+// The floor's records handed to an in-process sink, one call each.
+class SinkRecords {
+public:
+    explicit SinkRecords(pathxlat::RecordSink& sink) : sink_(sink) {}
+    void Put(int32_t line, int16_t code, double value) {
+        record_.line = line;
+        record_.code = code;
+        record_.value.fill(value);
+        sink_.put(record_);
+    }
+    void Finish() {}
+
+private:
+    pathxlat::RecordSink& sink_;
+    pathxlat::CBlockRecord record_;
+};
+
+// The floor of a translation: the lines read with std::getline and, for each, as many records
+// as the translator makes of it (perLine), built from the line and put to `out`.
+template <typename Records>
+std::size_t GetlineAndRecords(const fs::path& source, const std::vector<uint32_t>& perLine, Records& out) {
+    std::ifstream in(source, std::ios::binary);
+    std::string line;
+    std::size_t number = 0;
+    while (std::getline(in, line)) {
+        const uint32_t records = number < perLine.size() ? perLine[number] : 0;
+        ++number;
+        const double length = static_cast<double>(line.size());
+        for (uint32_t k = 0; k < records; ++k) out.Put(static_cast<int32_t>(number), static_cast<int16_t>(k), length);
+    }
+    out.Finish();
+    return number;
+}
+
+// The peak resident size (kB) of a process of its own that translates `source` to /dev/null:
+// this program run again with --peak_kb_of.
+long PeakKbOfTranslation(const fs::path& source) {
+    const std::string command =
+        "'" + fs::read_symlink("/proc/self/exe").string() + "' --peak_kb_of='" + source.string() + "'";
+    std::FILE* child = ::popen(command.c_str(), "r");
+    if (!child) throw std::runtime_error("cannot run " + command);
+    long kb = -1;
+    if (std::fscanf(child, "%ld", &kb) != 1) kb = -1;
+    if (::pclose(child) != 0 || kb < 0) throw std::runtime_error("no peak memory from " + command);
+    return kb;
+}
+
+void LargeProgram(const char* title, const fs::path& source, const fs::path& dir, int rounds, long smallPeakKb) {
+    const double mb = double(fs::file_size(source)) / 1e6;
+    const std::vector<uint32_t> perLine = RecordsPerLine(source);
+    std::size_t records = 0;
+    for (const uint32_t n : perLine) records += n;
+    FdRecords discarded("/dev/null");
+    const std::size_t lines = GetlineAndRecords(source, perLine, discarded);
+    std::printf("\n%s: %.1f MB, %zu lines, %zu records\n", title, mb, lines, records);
+    const double perMb = 1e3 / mb;  // seconds per program -> ms per MB
+    const std::string floorLabel = "std::getline and as many records";
+
+    const bench::Paired toNull = bench::RunPaired(
+        rounds, 0,
+        [&](std::size_t n) {
+            for (std::size_t i = 0; i < n; ++i) {
+                FdRecords out("/dev/null");
+                gSink = GetlineAndRecords(source, perLine, out);
+            }
+        },
+        [&](std::size_t n) { for (std::size_t i = 0; i < n; ++i) Translate(source, "/dev/null"); });
+    bench::Heading(std::string(title) + ": CNC_GY2_A to /dev/null beside the same output work");
+    bench::PairedRows(floorLabel + " to /dev/null", "CNC_GY2_A to /dev/null", toNull, perMb, "ms/MB");
+    bench::Goal("within 2x of its floor", toNull.Ratio().median < 2.0);
+
+    const bench::Paired toSink = bench::RunPaired(
+        rounds, 0,
+        [&](std::size_t n) {
+            for (std::size_t i = 0; i < n; ++i) {
+                CountingSink sink;
+                SinkRecords out(sink);
+                GetlineAndRecords(source, perLine, out);
+                gSink = sink.records;
+            }
+        },
+        [&](std::size_t n) {
+            for (std::size_t i = 0; i < n; ++i) {
+                CountingSink sink;
+                pathxlat::translateFile(source, sink);
+                gSink = sink.records;
+            }
+        });
+    bench::Heading(std::string(title) + ": records to an in-process sink beside the same output work");
+    bench::PairedRows(floorLabel + " to a sink", "translateFile to a sink", toSink, perMb, "ms/MB");
 
     const fs::path target = dir / "program.blk";
-    const bench::Paired fileVsGetline = bench::RunPaired(rounds, 0, getline, [&](std::size_t n) {
-        for (std::size_t i = 0; i < n; ++i) Translate(source, target);
-    });
-    bench::Heading(std::string(title) + ": CNC_GY2_A to a record file beside std::getline");
-    bench::PairedRows("std::getline over the file", "CNC_GY2_A to a record file", fileVsGetline, perMb, "ms/MB");
+    const bench::Paired toFile = bench::RunPaired(
+        rounds, 0,
+        [&](std::size_t n) {
+            for (std::size_t i = 0; i < n; ++i) {
+                FdRecords out(target);
+                gSink = GetlineAndRecords(source, perLine, out);
+            }
+        },
+        [&](std::size_t n) { for (std::size_t i = 0; i < n; ++i) Translate(source, target); });
+    bench::Heading(std::string(title) + ": CNC_GY2_A to a record file beside the same output work");
+    bench::PairedRows(floorLabel + " to a file", "CNC_GY2_A to a record file", toFile, perMb, "ms/MB");
     fs::remove(target);
 
-    bench::ResetPeak();
-    const long before = bench::StatusKb("VmHWM");
-    Translate(source, "/dev/null");
-    std::printf("   peak resident memory while translating: %.1f MB (%.1f MB before the call)\n",
-                double(bench::StatusKb("VmHWM")) / 1024, double(before) / 1024);
+    const long peakKb = PeakKbOfTranslation(source);
+    std::printf("   peak resident memory of a process translating it: %.1f MB (the 14-line program: %.1f MB)\n",
+                double(peakKb) / 1024, double(smallPeakKb) / 1024);
+    bench::Goal("memory flat: within 1 MB of the 14-line program's", peakKb - smallPeakKb < 1024);
 }
 
 } // namespace
@@ -287,6 +396,11 @@ int main(int argc, char** argv) {
     std::size_t sizeMb = 20;
     fs::path keep;
     for (const std::string& arg : options.rest) {
+        if (arg.rfind("--peak_kb_of=", 0) == 0) {  // see PeakKbOfTranslation()
+            Translate(arg.substr(13), "/dev/null");
+            std::printf("%ld\n", bench::StatusKb("VmHWM"));
+            return 0;
+        }
         if (arg.rfind("--size_mb=", 0) == 0) {
             sizeMb = std::max<std::size_t>(1, std::strtoul(arg.c_str() + 10, nullptr, 10));
         } else if (arg.rfind("--keep=", 0) == 0) {
@@ -307,8 +421,9 @@ int main(int argc, char** argv) {
         const fs::path usual = dir / "usual.nc", heavy = dir / "arcs-cycles.nc";
         WriteUsualMix(usual, sizeMb << 20);
         WriteArcsAndCycles(heavy, sizeMb << 20);
-        LargeProgram("the usual mix", usual, dir, options.rounds);
-        LargeProgram("arcs and drilling cycles", heavy, dir, options.rounds);
+        const long smallPeakKb = PeakKbOfTranslation(dir / kSmallName);
+        LargeProgram("the usual mix", usual, dir, options.rounds, smallPeakKb);
+        LargeProgram("arcs and drilling cycles", heavy, dir, options.rounds, smallPeakKb);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_pathxlat: %s\n", e.what());
         result = 1;
