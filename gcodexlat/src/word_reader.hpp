@@ -60,6 +60,8 @@ inline double decimalValue(uint64_t mantissa, unsigned fraction) {
     return longDecimalValue(mantissa, fraction);
 }
 
+// Eight characters at a time in one 64-bit word. These helpers are the translator's own: its
+// library links nothing else of the project, so it shares them with no other part.
 namespace swar {
 
 inline constexpr uint64_t kOnes = 0x0101010101010101;
