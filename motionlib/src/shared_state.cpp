@@ -10,6 +10,7 @@
 // (every first call would wait for ever): they are created exclusively with mode 0600, an
 // existing one that belongs to another user or is open to others is refused (the process then
 // keeps its state to itself, and says why once), and the init lock is waited for only so long.
+// A block whose pages cannot be had (a full /dev/shm) is refused the same way.
 #include "shared_state.h"
 
 #include <atomic>
@@ -122,9 +123,14 @@ Attachment Attach(QV_DLL_S*& state, std::string& why) {
     if (Attachment locked = LockWithin(initLock.get(), kInitLockWait, why); locked != Attachment::kAttached)
         return locked;
     bool alone = flock(userLock.get(), LOCK_EX | LOCK_NB) == 0;
-    void* memory = MAP_FAILED;
-    if (ftruncate(block.get(), sizeof(QV_DLL_S)) == 0)
-        memory = mmap(nullptr, sizeof(QV_DLL_S), PROT_READ | PROT_WRITE, MAP_SHARED, block.get(), 0);
+    // The block's pages are reserved before it is mapped: a mapping of pages that a full
+    // shared-memory file system cannot give maps all the same and kills the process with
+    // SIGBUS at its first write (and any local user can fill that file system).
+    if (int error = posix_fallocate(block.get(), 0, sizeof(QV_DLL_S)); error != 0) {
+        why = base + ": " + std::strerror(error);
+        return Attachment::kRefused;
+    }
+    void* memory = mmap(nullptr, sizeof(QV_DLL_S), PROT_READ | PROT_WRITE, MAP_SHARED, block.get(), 0);
     if (memory == MAP_FAILED) {
         why = base + ": " + std::strerror(errno);
         return Attachment::kRefused;

@@ -1,10 +1,12 @@
 // The shared block lives exactly as long as some process uses the library: values set in one
 // process are seen in another, handles are not, and a process that comes after all users
 // have ended starts from the initial values. Its objects are its user's alone: objects that
-// another user could have made or can open are not used, and a process that holds the block
-// past the time limit makes a call fail, not wait.
+// another user could have made or can open are not used, a block whose pages a full /dev/shm
+// cannot give is not used either, and a process that holds the block past the time limit makes
+// a call fail, not wait.
 #include <gtest/gtest.h>
 
+#include "full_shared_memory.h"
 #include "shared_state.h"
 
 #include <chrono>
@@ -142,6 +144,18 @@ TEST_F(SharedObjects, ThatOthersCouldHaveMadeAreNotUsed) {
         EXPECT_EQ(probe.ReadLine(), "") << "said once";
         EXPECT_EQ(probe.Finish(), 0);
     }
+}
+
+// Another local user can fill /dev/shm: the block is then made but its pages cannot be had.
+// The process keeps its state to itself and says why once, instead of dying at its first write.
+TEST(SharedStateOnAFullDevShm, IsKeptToTheProcessAndTheCallsWork) {
+    const auto run = qvtesting::RunWithFullSharedMemory({QV_STATE_PROBE, "print", "open", "send", "card", "3", "print"},
+                                                        {"QVDLL_SHM_NAME=qvdll-fullshm"});
+    if (!run) GTEST_SKIP() << "this machine gives the test no /dev/shm of its own";
+    EXPECT_TRUE(WIFEXITED(run->status) && WEXITSTATUS(run->status) == 0) << "status " << run->status;
+    EXPECT_EQ(run->output, "qvdll: shared state not used, /qvdll-fullshm: No space left on device; this process "
+                           "keeps its state to itself\n"
+                               "card=0 dry=0 axis=1 shadow=ffff\nopen=0\nsend=0\ncard=3 dry=0 axis=1 shadow=ffff\n");
 }
 
 // A process that holds the init lock (stopped in a debugger, say) delays a first call by the

@@ -3,6 +3,7 @@
 #include "QVDllTraj.h"
 #include "private_block.h"
 #include "edition.h"
+#include "full_shared_memory.h"
 #include "plat/clock.h"
 #include "shared_state.h"
 #include "sim/machine.h"
@@ -16,6 +17,7 @@
 #include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <string>
 #include <unistd.h>
 
@@ -83,6 +85,17 @@ TEST(TrajLibrary, ACallFailsInsteadOfWaitingForABlockHeldElsewhere) {
     }
     close(lock);
     plat::ManualClock::Disable();
+}
+
+// A full /dev/shm: the edition's block is refused as the main library's is, and the program
+// runs on a state of its own instead of dying at its first write.
+TEST(TrajLibrary, RunsOnAStateOfItsOwnWhenDevShmIsFull) {
+    const auto run = qvtesting::RunWithFullSharedMemory(
+        {QV_TRAJ_PROBE}, {std::string(traj::kSharedStateVariable) + "=qvdlltraj-fullshm"});
+    if (!run) GTEST_SKIP() << "this machine gives the test no /dev/shm of its own";
+    EXPECT_TRUE(WIFEXITED(run->status) && WEXITSTATUS(run->status) == 0) << "status " << run->status;
+    EXPECT_EQ(run->output, "qvdlltraj: shared state not used, /qvdlltraj-fullshm: No space left on device; this "
+                           "process keeps its state to itself\nopen=0\nlmtson=0\nclose=0\n");
 }
 
 } // namespace
