@@ -4,6 +4,7 @@
 #include "export_guard.h"
 #include "library.h"
 #include "qv720/axis_commands.h"
+#include "status_reset.h"
 
 namespace qv {
 
@@ -11,7 +12,6 @@ namespace {
 
 using namespace qv720;
 
-constexpr uint16_t kResettableBits = 0xFF;
 constexpr unsigned kAxisFieldShift = 12;
 
 static_assert(MtnDone == kStsMotionDone && ServoAlm == kStsServoAlarm && BrkReached == kStsBreakReached &&
@@ -26,7 +26,7 @@ static_assert(MtnDone == kStsMotionDone && ServoAlm == kStsServoAlarm && BrkReac
 CmdResult QV_GetSts(uint16_t* status) { return ReadWord(kReadStatus, status); }
 CmdResult QV_GetMode(uint16_t* mode) { return ReadWord(kReadMode, mode); }
 CmdResult QV_GetCmdSts(uint16_t* commandStatus) { return ReadWord(kReadCommandStatus, commandStatus); }
-CmdResult QV_RstSts(uint16_t mask) { return SendAtMost(kCmdResetStatus, mask, kResettableBits); }
+CmdResult QV_RstSts(uint16_t mask) { return SendAtMost(kCmdResetStatus, mask, kResettableStatusBits); }
 CmdResult QV_ClrSts(void) { return Send(kCmdClearStatus, 0); }
 
 // A failed read leaves the caller's word as it was.

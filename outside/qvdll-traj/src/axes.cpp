@@ -5,6 +5,7 @@
 #include "edition.h"
 #include "exported.h"
 #include "library.h"
+#include "status_reset.h"
 
 namespace {
 
@@ -47,10 +48,10 @@ CmdResult QV_AxisOff(int32_t axis) {
     });
 }
 
+// A mask the card cannot take is refused before the axis is selected: nothing is sent.
 CmdResult QV_RstSts(int32_t axis, int32_t mask) {
-    const auto word = traj::CardWord(mask);
-    if (!word) return ResultParamError;
-    return OnAxis(axis, [&] { return qv::QV_RstSts(*word); });
+    if (mask < 0 || !qv::ResettableStatusMask(uint32_t(mask))) return ResultParamError;
+    return OnAxis(axis, [&] { return qv::QV_RstSts(uint16_t(mask)); });
 }
 
 CmdResult QV_SetAtlPos(int32_t axis, int32_t position) {

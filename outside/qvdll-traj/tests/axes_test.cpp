@@ -62,6 +62,16 @@ TEST_F(TrajTest, AxisOnShowsLoopClosedAndAxisOnAndAxisOffClearsBoth) {
     EXPECT_EQ(status & kOnBits, 0);
 }
 
+// The card resets only the low eight status bits; a wider mask is refused before the axis is
+// selected, so neither the selection nor the reset reaches the card.
+TEST_F(TrajTest, StatusMasksAboveEightBitsAreRefusedBeforeTheAxisIsSelected) {
+    sim::Card& card = OpenPci();
+    for (int32_t mask : {0x100, 0xFFDF, 0xFFBF}) EXPECT_EQ(QV_RstSts(1, mask), 7) << mask;
+    EXPECT_TRUE(Take(card).empty());
+    EXPECT_EQ(QV_RstSts(1, 0xFF), 0);
+    EXPECT_EQ(Take(card).size(), 2u);
+}
+
 TEST_F(TrajTest, WordArgumentsOutsideSixteenBitsAreRefusedUnsent) {
     sim::Card& card = OpenPci();
     for (int32_t value : {-1, 0x10000, 0x10005}) {
