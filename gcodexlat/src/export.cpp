@@ -2,6 +2,7 @@
 #include "pathxlat.h"
 
 #include "pathxlat/translator.hpp"
+#include "plat/export_boundary.h"
 
 using pathxlat::Result;
 static_assert(static_cast<int32_t>(Result::kOk) == PATHXLAT_OK);
@@ -12,11 +13,11 @@ static_assert(static_cast<int32_t>(Result::kInternalError) == PATHXLAT_INTERNAL_
 
 extern "C" int32_t CNC_GY2_A(const char* source, const char* target, int32_t blockDelete) {
     if (source == nullptr || target == nullptr) return PATHXLAT_CANNOT_OPEN;
-    try {
-        pathxlat::Options options;
-        options.blockDelete = (blockDelete & 0xFF) != 0;  // a BOOL of which only the low byte counts
-        return static_cast<int32_t>(pathxlat::translateFile(source, target, options));
-    } catch (...) {
-        return PATHXLAT_INTERNAL_ERROR;  // e.g. no memory for the path strings
-    }
+    return plat::AtExportBoundary(
+        [&] {
+            pathxlat::Options options;
+            options.blockDelete = (blockDelete & 0xFF) != 0;  // a BOOL of which only the low byte counts
+            return static_cast<int32_t>(pathxlat::translateFile(source, target, options));
+        },
+        [] { return int32_t{PATHXLAT_INTERNAL_ERROR}; });  // e.g. no memory for the path strings
 }

@@ -85,11 +85,8 @@ CmdResult QV_SetSpyItem(int16_t mode, const SpyItem* items) {
 // A word count, not a result code: without a buffer no word is taken from the card.
 int16_t QV_ReadData(int16_t* buffer) {
     if (!buffer) return 0;
-    try {
-        return static_cast<int16_t>(ReadSpyBuffer(reinterpret_cast<uint16_t*>(buffer)));
-    } catch (...) {
-        return 0;  // nothing new
-    }
+    return plat::AtExportBoundary([&] { return static_cast<int16_t>(ReadSpyBuffer(reinterpret_cast<uint16_t*>(buffer))); },
+                                  [] { return int16_t{0}; });  // nothing new
 }
 
 } // namespace qv

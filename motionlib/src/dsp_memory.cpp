@@ -60,11 +60,7 @@ CmdResult GetDspMem(uint16_t address, int16_t* value) {
 }
 
 uint16_t dspsts(void) {
-    try {
-        return ReadDataWord(kStatusWord);
-    } catch (...) {
-        return kFailedPort;
-    }
+    return AtExportBoundary<uint16_t>([] { return ReadDataWord(kStatusWord); });
 }
 
 } // namespace qv

@@ -2,10 +2,12 @@
 // The shapes most axis exports take — one value sent, or one read decoded into the caller's
 // variable — run so that no exception crosses into a C caller: one that escapes from below
 // (the driver stand-in allocating, say) is reported as a failed request.
+#include "plat/export_boundary.h"
 #include "transport.h"
 
 #include <cstdint>
 #include <type_traits>
+#include <utility>
 
 namespace qv {
 
@@ -25,20 +27,12 @@ constexpr Result FailedCall() {
 // The body of an export: no exception crosses into a C caller.
 template <class Result, class Body>
 Result AtExportBoundary(Body&& body) noexcept {
-    try {
-        return body();
-    } catch (...) {
-        return FailedCall<Result>();
-    }
+    return plat::AtExportBoundary(std::forward<Body>(body), FailedCall<Result>);
 }
 
 template <class Body>
 CmdResult Guarded(Body&& body) noexcept {
-    try {
-        return body();
-    } catch (...) {
-        return ResultCommError;
-    }
+    return AtExportBoundary<CmdResult>(std::forward<Body>(body));
 }
 
 inline CmdResult Send(uint16_t code, int64_t value) noexcept {

@@ -35,16 +35,19 @@ w32::HANDLE CTK51App::OpenBoard(w32::DWORD index, w32::DWORD* error, char* path)
     return handle;
 }
 
+// The new list replaces the old one only once it is whole: a list that could not be made
+// (no memory for it) leaves the last one.
 void CTK51App::RefreshBoardList() {
-    m_BoardList.clear();
+    std::vector<BOARDINFO> boards;
     for (w32::DWORD index = 0;; ++index) {
         BOARDINFO record{};
         w32::DWORD error = 0;
         w32::HANDLE handle = OpenBoard(index, &error, record.DevicePath);
         if (handle == w32::INVALID_HANDLE_VALUE) break;
-        m_BoardList.push_back(record);
         w32::CloseHandle(handle);
+        boards.push_back(record);
     }
+    m_BoardList.swap(boards);
 }
 
 void CTK51App::RegisterBoardNotification() {

@@ -2,6 +2,7 @@
 
 #include "app.h"
 #include "keypad/kpbrd_ioctl.h"
+#include "plat/export_boundary.h"
 #include "w32/dbt.h"
 
 #include <cstddef>
@@ -60,7 +61,9 @@ w32::LRESULT CNotifyWnd::WindowProc(w32::HWND window, w32::UINT message, w32::WP
     }
     if (message != w32::WM_DEVICECHANGE) return w32::DefWindowProcA(window, message, wParam, lParam);
     ++self->m_handlersRunning;
-    self->OnDeviceChange(wParam, lParam);
+    // The system calls the window as a C function: a notice whose board list cannot be made
+    // (no memory) is dropped, and no exception reaches the caller's message loop.
+    plat::AtExportBoundary([&] { self->OnDeviceChange(wParam, lParam); }, [] {});
     if (--self->m_handlersRunning == 0 && self->m_retiring) self->DestroyAndDelete();
     return w32::TRUE;
 }

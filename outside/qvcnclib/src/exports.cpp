@@ -6,6 +6,7 @@
 #include "feeder.h"
 #include "homing.h"
 #include "messages.h"
+#include "plat/export_boundary.h"
 #include "program.h"
 
 #include <optional>
@@ -38,12 +39,8 @@ void Free() {
 
 // Nothing leaves an export as an exception: running out of memory counts as an error.
 template <typename Call>
-int16_t Guarded(Call call, int16_t onFailure) {
-    try {
-        return call();
-    } catch (...) {
-        return onFailure;
-    }
+int16_t Guarded(Call call, int16_t onFailure) noexcept {
+    return plat::AtExportBoundary(call, [onFailure] { return onFailure; });
 }
 
 }  // namespace
@@ -91,4 +88,6 @@ QVCNC_API void GetErrorInfo(QVCNCErrorInfo* info) {
 
 QVCNC_API void FreeNodes(void) { Free(); }
 
-QVCNC_API int16_t Retract(int32_t code) { return qvcnc::Home(code); }
+QVCNC_API int16_t Retract(int32_t code) {
+    return Guarded([code] { return qvcnc::Home(code); }, ResultCommError);
+}
