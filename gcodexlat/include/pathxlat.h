@@ -30,8 +30,10 @@ extern "C" {
 /* Results of CNC_GY2_A. */
 #define PATHXLAT_OK 0             /* the whole source was translated */
 #define PATHXLAT_CANNOT_OPEN 10   /* the source cannot be opened for reading (a directory counts as
-                                     such), or the target cannot be created or is the source
-                                     itself (by name or through a link); nothing is written, and
+                                     such), or the target cannot be created, is not a regular
+                                     file (a FIFO, a device, a directory: refused at once) or is
+                                     the source itself (by name or through a link); nothing is
+                                     written, and
                                      an existing target is left as it was when the source is
                                      the one that failed or the target is the source */
 #define PATHXLAT_READ_ERROR 11    /* reading the source failed after both files were open; the

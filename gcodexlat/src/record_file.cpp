@@ -24,7 +24,7 @@ RecordFileWriter::~RecordFileWriter() {
 
 bool RecordFileWriter::create(const std::filesystem::path& path) {
     if (fd_ >= 0) close();
-    fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    fd_ = detail::openForWriting(path).release();
     failed_ = fd_ < 0;
     used_ = 0;
     if (fd_ >= 0) {

@@ -24,6 +24,17 @@ UniqueFd openForReading(const std::filesystem::path& path) {
     return fd;
 }
 
+UniqueFd openForWriting(const std::filesystem::path& path) {
+    // Emptied only once it is known to be a regular file.
+    UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666));
+    struct stat info {};
+    if (fd && (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode))) fd.reset();
+    const int flags = fd ? ::fcntl(fd.get(), F_GETFL) : -1;
+    if (fd && (flags < 0 || ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0 || ::ftruncate(fd.get(), 0) != 0))
+        fd.reset();
+    return fd;
+}
+
 bool isOpenFile(const std::filesystem::path& path, int fd) {
     struct stat named {}, opened {};
     return ::stat(path.c_str(), &named) == 0 && ::fstat(fd, &opened) == 0 &&

@@ -33,6 +33,11 @@ private:
 // Opens an existing regular file for reading; anything else is refused at once.
 UniqueFd openForReading(const std::filesystem::path& path);
 
+// Creates a regular file for writing, or empties an existing one; anything else in its place
+// (a FIFO, which would block the open until a reader came, a device, a directory) is refused
+// at once and left as it was.
+UniqueFd openForWriting(const std::filesystem::path& path);
+
 // True when path names the file open as fd (by the same name or through a link).
 bool isOpenFile(const std::filesystem::path& path, int fd);
 

@@ -1,8 +1,12 @@
 // The shared library's one export, loaded as an outside application would load it.
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <algorithm>
 #include <cstdio>
@@ -111,6 +115,31 @@ TEST_F(ExportedTranslation, UnopenableFilesGiveTen) {
     EXPECT_EQ(translate_(program.c_str(), nullptr, 0), PATHXLAT_CANNOT_OPEN);
 }
 
+// Only a regular file (or a new one) is a record file. A FIFO without a reader would block the
+// open for ever, one with a reader would take the records; a device or a directory is no file
+// to keep them in. Each is refused at once and left as it was.
+TEST_F(ExportedTranslation, TargetsThatAreNoRegularFileGiveTen) {
+    const auto program = source("G01 X1\n");
+    const auto fifo = dir_.path() / "fifo.blk";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    ::alarm(20);  // a hang ends the test program instead of the test run
+    EXPECT_EQ(run(program, fifo), PATHXLAT_CANNOT_OPEN);
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    EXPECT_EQ(run(program, fifo), PATHXLAT_CANNOT_OPEN);
+    char byte;
+    EXPECT_EQ(::read(reader, &byte, 1), 0) << "the reader got records";
+    ::close(reader);
+    ::alarm(0);
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+    for (const char* device : {"/dev/null", "/dev/full"}) {
+        if (std::filesystem::exists(device)) {
+            EXPECT_EQ(run(program, device), PATHXLAT_CANNOT_OPEN) << device;
+        }
+    }
+    EXPECT_EQ(run(program, dir_.path()), PATHXLAT_CANNOT_OPEN);
+}
+
 // Creating the target would empty the program before it is read.
 TEST_F(ExportedTranslation, SourceAsTargetIsRefusedAndKept) {
     const std::string program = "G01 X10 Y5 F200\n";
@@ -124,9 +153,22 @@ TEST_F(ExportedTranslation, SourceAsTargetIsRefusedAndKept) {
     }
 }
 
+// A disk that fills while the records are written, as a file-size limit of one record stands
+// for it: the target keeps what reached it.
 TEST_F(ExportedTranslation, FullDiskIsAWriteError) {
-    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-    EXPECT_EQ(run(source("G01 X1\n"), "/dev/full"), PATHXLAT_WRITE_ERROR);
+    const auto program = source("G01 X1\nG01 X2\nG01 X3\n");
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const struct rlimit limit {kRecordSize, kRecordSize};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        ::_exit(run(program, target()));
+    }
+    int status = -1;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), PATHXLAT_WRITE_ERROR);
+    EXPECT_EQ(readBytes(target()).size(), kRecordSize);
 }
 
 TEST_F(ExportedTranslation, UnreadableSourceIsAReadError) {

@@ -22,7 +22,8 @@ public:
     RecordFileWriter& operator=(const RecordFileWriter&) = delete;
     ~RecordFileWriter() override;
 
-    // Creates the file, or empties it. False when it cannot be created.
+    // Creates the file, or empties it. False when it cannot be created or what has the name is
+    // not a regular file (a FIFO, a device, a directory), which is left as it was.
     bool create(const std::filesystem::path& path);
     bool put(const CBlockRecord& record) override {
         if (used_ == capacity_ && !makeRoom()) return false;
