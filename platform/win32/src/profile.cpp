@@ -1,5 +1,6 @@
 // The profile calls and the ini-file class over ProfileText and the file system.
 #include "plat/regular_file.h"
+#include "plat/replace_file.h"
 #include "w32/files.h"
 #include "w32/number_text.h"
 #include "w32/profile.h"
@@ -22,12 +23,13 @@ DWORD ErrorFromErrno(int error) {
     case EPERM:
     case EROFS:
     case EISDIR:
-    case EINVAL: return ERROR_ACCESS_DENIED;  // not a regular file
+    case plat::kNotARegularFile: return ERROR_ACCESS_DENIED;
     case ENOMEM:
     case EOVERFLOW: return ERROR_NOT_ENOUGH_MEMORY;  // too large to be a profile file
     case ENOSPC:
     case EFBIG:
     case EDQUOT: return ERROR_DISK_FULL;
+    case EOPNOTSUPP: return ERROR_NOT_SUPPORTED;  // no blocks can be reserved for a write in place
     default: return ERROR_GEN_FAILURE;
     }
 }
@@ -69,81 +71,6 @@ FileRead ReadWholeFile(const char* fileName) {
         r.text.append(buffer, size_t(n));
     }
     return r;
-}
-
-// The file a name stands for: symbolic links are followed to their target (which need not
-// exist yet), so that a write replaces the target and leaves the link a link.
-std::string FollowLinks(const char* fileName) {
-    std::string path = fileName;
-    for (int hops = 0; hops < 40; ++hops) {
-        struct stat st {};
-        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) break;
-        std::string target(size_t(st.st_size > 0 ? st.st_size : 0) + 256, '\0');
-        ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
-        if (n <= 0 || size_t(n) >= target.size()) break;
-        target.resize(size_t(n));
-        const size_t slash = path.rfind('/');
-        path = target.front() == '/' || slash == std::string::npos ? target : path.substr(0, slash + 1) + target;
-    }
-    return path;
-}
-
-// For a file whose directory takes no new file: the text over the file itself.
-int WriteInPlace(const std::string& fileName, const std::string& text) {
-    Fd fd(::open(fileName.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK));
-    if (fd.get() < 0) return errno;
-    for (size_t pos = 0; pos < text.size();) {
-        ssize_t n = ::pwrite(fd.get(), text.data() + pos, text.size() - pos, off_t(pos));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return n < 0 ? errno : EIO;
-        pos += size_t(n);
-    }
-    if (::ftruncate(fd.get(), off_t(text.size())) != 0) return errno;
-    return 0;
-}
-
-// Writes `text` as the whole new content of the file, so that a failure at any step (a full
-// disk, a size limit, a crash) leaves the previous file whole: the text goes to a new file
-// beside it, is flushed to the disk and is renamed over it. The file keeps its permissions
-// and, where the caller may give them, its owner and group; a file the caller may not write
-// refuses, as it refused a write in place.
-int WriteReplacing(const char* fileName, const std::string& text) {
-    const std::string target = FollowLinks(fileName);
-    struct stat old {};
-    if (::lstat(target.c_str(), &old) == 0 && S_ISLNK(old.st_mode)) return ELOOP;  // a loop of links
-    const bool exists = ::stat(target.c_str(), &old) == 0;
-    if (exists && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return errno;
-    const size_t slash = target.rfind('/');
-    const std::string dir = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-    const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-    // Private until it is complete; a new file takes the usual mode for a new file (0666
-    // less the umask), which open applies.
-    std::string temp;
-    int fd = -1;
-    for (unsigned attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-        temp = dir + "." + base + "." + std::to_string(::getpid()) + "." + std::to_string(attempt) + ".new";
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, exists ? 0600 : 0666);
-        // A directory that takes no new file still lets a writable file be written in place.
-        if (fd < 0 && exists && (errno == EACCES || errno == EPERM)) return WriteInPlace(target, text);
-        if (fd < 0 && errno != EEXIST) return errno;
-    }
-    if (fd < 0) return EEXIST;
-    Fd file(fd);
-    int error = 0;
-    for (size_t pos = 0; pos < text.size() && !error;) {
-        ssize_t n = ::write(fd, text.data() + pos, text.size() - pos);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) error = n < 0 ? errno : EIO;
-        else pos += size_t(n);
-    }
-    if (!error && exists) {
-        [[maybe_unused]] int ignored = ::fchown(fd, old.st_uid, old.st_gid);  // only where allowed
-        if (::fchmod(fd, old.st_mode & 07777) != 0) error = errno;
-    }
-    if (!error && ::fsync(fd) != 0) error = errno;
-    if (!error && ::rename(temp.c_str(), target.c_str()) != 0) error = errno;
-    if (error) ::unlink(temp.c_str());
-    return error;
 }
 
 DWORD CopyOut(std::string_view s, char* out, DWORD size) {
@@ -231,20 +158,16 @@ UINT GetPrivateProfileIntA(const char* section, const char* key, int32_t default
     return negative ? 0u - result : result;
 }
 
-BOOL WritePrivateProfileStringA(const char* section, const char* key, const char* value, const char* fileName) {
-    if (!section || !fileName) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    if (key && value && !ProfileText::IsWritable(section, key, value)) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
+namespace {
+
+// 0, or why the file was not written: an errno value (EINVAL for text that would not read
+// back) or plat::kNotARegularFile.
+int WriteProfileString(const char* section, const char* key, const char* value, const char* fileName) {
+    if (!section || !fileName) return EINVAL;
+    if (key && value && !ProfileText::IsWritable(section, key, value)) return EINVAL;
     FileRead old = ReadWholeFile(fileName);
-    if (old.error && old.error != ENOENT) {
-        SetLastError(ErrorFromErrno(old.error));
-        return FALSE;
-    }
+    if (old.error == EINVAL) return plat::kNotARegularFile;  // as the reader refuses one
+    if (old.error && old.error != ENOENT) return old.error;
     ProfileText text(old.text);
     if (!key)
         text.DeleteSection(section);
@@ -252,12 +175,18 @@ BOOL WritePrivateProfileStringA(const char* section, const char* key, const char
         text.DeleteKey(section, key);
     else
         text.Set(section, key, value);
-    if (int error = WriteReplacing(fileName, text.Text())) {
-        // The file is created when missing, so a missing name can only be its directory.
-        SetLastError(error == ENOENT ? ERROR_PATH_NOT_FOUND : ErrorFromErrno(error));
-        return FALSE;
-    }
-    return TRUE;
+    return plat::ReplaceFile(fileName, text.Text());
+}
+
+} // namespace
+
+BOOL WritePrivateProfileStringA(const char* section, const char* key, const char* value, const char* fileName) {
+    const int error = WriteProfileString(section, key, value, fileName);
+    if (error == 0) return TRUE;
+    // The file is created when missing, so a missing name can only be its directory.
+    SetLastError(error == EINVAL ? ERROR_INVALID_PARAMETER : error == ENOENT ? ERROR_PATH_NOT_FOUND
+                                                                             : ErrorFromErrno(error));
+    return FALSE;
 }
 
 std::optional<std::string> IniFile::Lookup(std::string_view section, std::string_view ident) const {
@@ -291,9 +220,9 @@ bool IniFile::ReadBool(std::string_view section, std::string_view ident, bool de
 }
 
 void IniFile::WriteString(std::string_view section, std::string_view ident, std::string_view value) {
-    if (!WritePrivateProfileStringA(std::string(section).c_str(), std::string(ident).c_str(), std::string(value).c_str(),
-                                    fileName_.c_str()))
-        throw IniFileError("Unable to write to " + fileName_);
+    const int error = WriteProfileString(std::string(section).c_str(), std::string(ident).c_str(),
+                                         std::string(value).c_str(), fileName_.c_str());
+    if (error) throw IniFileError("Unable to write to " + fileName_ + ": " + plat::FileErrorText(error));
 }
 
 void IniFile::WriteInteger(std::string_view section, std::string_view ident, int32_t value) {

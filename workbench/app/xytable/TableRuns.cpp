@@ -13,6 +13,7 @@
 
 #include "QVCNCLib.h"
 #include "QVDll.h"
+#include "plat/replace_file.h"
 #include "qv720/coord_commands.h"
 #include "w32/files.h"
 
@@ -21,6 +22,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <string_view>
 #include <utility>
 
 using qvcmd::MessageIcon;
@@ -68,14 +70,14 @@ void TTableForm::ShowLibraryError(const QString& caption) {
 }
 
 bool TTableForm::WriteProgram(const QString& path, const QString& line) {
-    QFile file(path);
     const QByteArray text = (line + QStringLiteral("\r\n") + QLatin1String(kEndLine) + QStringLiteral("\r\n")).toLocal8Bit();
-    // A file left from before never runs in place of the one that could not be written.
-    const bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text) == text.size() &&
-                         file.flush();
-    if (written) return true;
-    file.remove();
-    app_.dialogs.Show(MessageIcon::Error, tr("%1 cannot be written: %2").arg(path, file.errorString()));
+    // Written whole or not at all (a FIFO in its place is refused, not waited on); a file that
+    // could not be written is never run.
+    const int error =
+        plat::ReplaceFile(QFile::encodeName(path).constData(), std::string_view(text.data(), size_t(text.size())));
+    if (error == 0) return true;
+    app_.dialogs.Show(MessageIcon::Error,
+                      tr("%1 cannot be written: %2").arg(path, QString::fromStdString(plat::FileErrorText(error))));
     return false;
 }
 

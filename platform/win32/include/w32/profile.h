@@ -6,8 +6,8 @@
 // enclosing quotes. A write changes the one line of its key in place, or adds the key at the
 // end of its section, or adds the section at the end of the file; every other byte of the
 // file stays as it was. The new text replaces the file only once it is wholly written, so a
-// failed write leaves the previous file whole; a link is followed to the file it names, the
-// file keeps its permissions, and a file the caller may not write refuses.
+// failed write leaves the previous file whole (plat/replace_file.h: a link is followed to the
+// file it names, the file keeps its permissions, and a file the caller may not write refuses).
 #include "w32/types.h"
 
 #include <optional>
@@ -85,7 +85,8 @@ public:
     double ReadFloat(std::string_view section, std::string_view ident, double defaultValue) const;
     bool ReadBool(std::string_view section, std::string_view ident, bool defaultValue) const;
 
-    // Throw IniFileError when the file cannot be written.
+    // Throw IniFileError when the file cannot be written; its message names the file and why
+    // ("Unable to write to <file>: No space left on device").
     void WriteString(std::string_view section, std::string_view ident, std::string_view value);
     void WriteInteger(std::string_view section, std::string_view ident, int32_t value);
     void WriteFloat(std::string_view section, std::string_view ident, double value);

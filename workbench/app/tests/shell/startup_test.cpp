@@ -19,6 +19,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -282,6 +283,24 @@ TEST_F(ShutdownTest, WritesTheStartOptionsThenResetsAndClosesTheCard) {
               QByteArray("; kept\n[CARD0]\nLimitSense=0\n[START OPTION]\nDlgStart=3\nNewDocument=0\nCompiler select=2\n"));
     // The reset, and whatever the library sends as it closes the card: nothing but resets.
     EXPECT_THAT(Codes(), ::testing::AllOf(::testing::Not(::testing::IsEmpty()), ::testing::Each(kCmdReset)));
+    uint16_t status = 0;
+    EXPECT_NE(QV_GetSts(&status), 0) << "the card is closed";
+}
+
+// The start options cannot be written (here a directory stands in QVCmd.ini's place): the box
+// says why, and the card is reset and closed all the same.
+TEST_F(ShutdownTest, AStartOptionsWriteThatFailsSaysWhyAndTheCardIsStillClosed) {
+    StartAndStep();
+    const QString ini = QString::fromStdString(IniPath());
+    QFile::remove(ini);
+    ASSERT_TRUE(QDir().mkdir(ini));
+    Card().ClearLogs();
+    ASSERT_TRUE(Main().close());
+    const std::vector<DialogRecord> boxes = dialogs.Of(DialogRecord::Box);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].icon, qvcmd::MessageIcon::Error);
+    EXPECT_EQ(boxes[0].text, QStringLiteral("Unable to write to %1: Is a directory").arg(ini));
+    EXPECT_THAT(Codes(), ::testing::Contains(kCmdReset));
     uint16_t status = 0;
     EXPECT_NE(QV_GetSts(&status), 0) << "the card is closed";
 }

@@ -24,6 +24,8 @@
 
 #include <algorithm>
 
+#include <sys/stat.h>
+
 using ::testing::HasSubstr;
 using ::testing::Not;
 using namespace qv720;
@@ -132,6 +134,18 @@ TEST_P(SettingsGeneratorTest, WritingKeepsOtherKeysAndTheNextStartReadsItBack) {
     EXPECT_EQ(app->table.Axis[1].MotorBias, -5);
     EXPECT_EQ(qvcmd::LoadTableSettings(dialogs, Edition(), app->programDir).ServoCycle, 162);
     EXPECT_TRUE(Card().Log().empty());
+}
+
+// A file that cannot be written is reported with the reason, and nothing claims it was saved.
+TEST_P(SettingsGeneratorTest, AFileThatCannotBeWrittenIsReportedWithTheReason) {
+    const QString file = dir.filePath(QStringLiteral("XYTable.ini"));
+    ASSERT_TRUE(QFile::remove(file));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+    Click("Bt_WriteIni");
+    const std::vector<DialogRecord> boxes = dialogs.Of(DialogRecord::Box);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].icon, qvcmd::MessageIcon::Error);
+    EXPECT_EQ(boxes[0].text, QStringLiteral("Unable to write to %1: not a regular file").arg(file));
 }
 
 TEST_P(SettingsGeneratorTest, AFieldOutsideItsCheckStopsTheWritingThereAndIsNotTakenIntoTheRecord) {

@@ -8,9 +8,13 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFileInfo>
 #include <QPlainTextEdit>
 
 #include <gmock/gmock.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -233,6 +237,31 @@ TEST_P(TableRunTest, AZeroNcThatCannotBeWrittenIsReportedAndNothingRuns) {
     EXPECT_TRUE(dialogs.BoxTexts()[0].contains("Zero.nc"));
     EXPECT_EQ(Count(kCmdStartList), 0u);
     EXPECT_FALSE(Table().Flags().ZeroRun);
+}
+
+// Zero.nc is written beside itself and renamed over: a FIFO in its place is refused at once
+// (it would hold the window until a reader came), and a link is followed to the file it names,
+// which gets the two lines whole while the link stays a link.
+TEST_P(TableRunTest, AZeroNcFifoIsRefusedAtOnceAndALinkedZeroNcIsWrittenThroughTheLink) {
+    const QString zero = ProgramDirFile("Zero.nc");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(zero).constData(), 0600), 0);
+    ::alarm(20);  // a hang ends the test program instead of the test run
+    Click("BT_ZeroCrd");
+    ::alarm(0);
+    EXPECT_EQ(dialogs.BoxTexts(), QStringList{Text("%1 cannot be written: %2", "无法写入%1：%2")
+                                                   .arg(zero, QStringLiteral("not a regular file"))});
+    EXPECT_FALSE(QFileInfo(zero).isFile());
+    EXPECT_EQ(Count(kCmdStartList), 0u);
+
+    ASSERT_TRUE(QFile::remove(zero));
+    const QString target = ProgramDirFile("zero-target.nc");
+    WriteProgramFile("zero-target.nc", "old text that is longer than the new one, all of it\r\n");
+    ASSERT_TRUE(QFile::link(QStringLiteral("zero-target.nc"), zero));
+    dialogs.Clear();
+    Click("BT_ZeroCrd");
+    EXPECT_TRUE(dialogs.records.empty());
+    EXPECT_TRUE(QFileInfo(zero).isSymLink());
+    EXPECT_EQ(FileText(target), "N100 G92 X0 Y0 Z0\r\nN9999 M30\r\n");
 }
 
 TEST_P(TableRunTest, ClosingTheWindowDuringARunStopsTheCardAndClosesWithoutTheEndOfTheRun) {

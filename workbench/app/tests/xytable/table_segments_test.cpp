@@ -4,9 +4,13 @@
 #include "TableFixture.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 
 #include <gmock/gmock.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -187,6 +191,23 @@ TEST_P(TableSegmentTest, AGCodeLineThatCannotBeWrittenIsReportedAndNothingRuns) 
     ASSERT_EQ(dialogs.BoxTexts().size(), 1);
     EXPECT_TRUE(dialogs.BoxTexts()[0].contains("MDI.nc"));
     EXPECT_EQ(Count(kCmdStartList), 0u);
+}
+
+// A FIFO in MDI.nc's place would hold the window until a reader came: it is refused at once
+// with the reason, left as it is, and nothing runs.
+TEST_P(TableSegmentTest, AnMdiNcThatIsNoRegularFileIsRefusedAtOnceAndNothingRuns) {
+    const QString fifo = QStringLiteral("MDI.nc");
+    ASSERT_EQ(::mkfifo("MDI.nc", 0600), 0);
+    ::alarm(20);  // a hang ends the test program instead of the test run
+    GCodeLine("G01 X10 F600");
+    Click("btnRun");
+    ::alarm(0);
+    EXPECT_EQ(dialogs.BoxTexts(), QStringList{Text("%1 cannot be written: %2", "无法写入%1：%2")
+                                                   .arg(fifo, QStringLiteral("not a regular file"))});
+    EXPECT_TRUE(QFileInfo::exists(fifo));
+    EXPECT_FALSE(QFileInfo(fifo).isFile());
+    EXPECT_EQ(Count(kCmdStartList), 0u);
+    EXPECT_TRUE(Find("btnRun")->isEnabled());
 }
 
 TEST_P(TableSegmentTest, AGCodeLineTheLibraryRefusesShowsItsError) {
