@@ -11,7 +11,10 @@
 #include <QSaveFile>
 #include <QTextStream>
 
+#include "gui/file_text.h"
 #include "plat/regular_file.h"
+
+#include <optional>
 
 #include <unistd.h>
 
@@ -22,7 +25,7 @@ using qvcmd::MessageIcon;
 namespace {
 
 // A directory, a pipe or a device reads as a file that cannot be opened: an empty document.
-QStringList ReadLines(const QString& path) {
+QStringList ReadLines(const QString& path, gui::TextEncoding& encoding) {
     const int fd = plat::OpenRegularFile(QFile::encodeName(path).constData());
     if (fd < 0) return {};
     QFile file;
@@ -30,7 +33,9 @@ QStringList ReadLines(const QString& path) {
         ::close(fd);
         return {};
     }
-    QString text = QString::fromUtf8(file.readAll());
+    gui::FileText read = gui::DecodeFileText(file.readAll());
+    encoding = read.encoding;
+    QString& text = read.text;
     text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     if (text.endsWith(QLatin1Char('\n'))) text.chop(1);
     return text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
@@ -64,7 +69,7 @@ QList<TMDIChild*> DocumentManager::Documents() const {
 TMDIChild* DocumentManager::OpenDocument(const QString& fileName) {
     auto* child = new TMDIChild;
     child->setWindowTitle(fileName);
-    if (QFileInfo::exists(fileName)) child->SetLines(ReadLines(fileName));
+    if (QFileInfo::exists(fileName)) child->SetLines(ReadLines(fileName, child->encoding));
     child->closeQuery = [this](TMDIChild& c) { return CloseQuery(c); };
     connect(child, &TMDIChild::KeyPressed, this, [this, child] { emit EditorKeyPressed(child); });
     QMdiSubWindow* sub = area_.addSubWindow(child);
@@ -100,11 +105,11 @@ TMDIChild* DocumentManager::Open() {
 }
 
 bool DocumentManager::WriteTo(TMDIChild& child, const QString& path) {
+    // In the file's own encoding; a character it has no bytes for fails the save.
+    const std::optional<QByteArray> bytes = gui::EncodeFileLines(child.Lines(), "\r\n", child.encoding);
     QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly)) {
-        QByteArray bytes;
-        for (const QString& line : child.Lines()) bytes += line.toUtf8() + "\r\n";
-        file.write(bytes);
+    if (bytes && file.open(QIODevice::WriteOnly)) {
+        file.write(*bytes);
         if (file.commit()) return true;
     }
     dialogs_.Show(area_.window(), MessageIcon::Error, tr("The file %1 cannot be saved").arg(path));

@@ -1,6 +1,8 @@
 #pragma once
 // An editor document: one child window of the main window's document area holding the text
 // of one file (or of a new document not yet saved).
+#include "gui/file_text.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -26,6 +28,8 @@ public:
 
     // Asked before the window closes; false keeps it open.
     std::function<bool(TMDIChild&)> closeQuery;
+    // The form its file is written in: that of the file it was read from, UTF-8 for a new one.
+    gui::TextEncoding encoding;
 
 signals:
     // A key went down in the editor, before it takes effect.

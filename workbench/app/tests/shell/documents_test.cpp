@@ -5,6 +5,8 @@
 #include "shell/UnitChild.h"
 #include "shell/UnitMain.h"
 
+#include "local_encoding.h"
+
 #include "QVDll.h"
 
 #include <QAction>
@@ -186,6 +188,55 @@ TEST_P(DocumentsTest, AFailedSaveSaysSoAndKeepsTheDocumentChangedAndOpen) {
     ASSERT_EQ(Docs().Documents().size(), 1);
     EXPECT_EQ(child.windowTitle(), "NONAME  1");
     EXPECT_TRUE(child.Modified());
+}
+
+// A command file of a Chinese system, its comments in GBK ("初始化轴", "选择第一轴"), opened,
+// one line edited and saved: the lines not edited keep their bytes, under the Chinese locale
+// (which reads the comments) and under a fresh machine's C locale (which cannot), and no byte
+// becomes a replacement character. A character the file's encoding cannot take makes the save
+// fail as any failed save does, the file as it was.
+TEST_P(DocumentsTest, AFileOfAChineseSystemKeepsTheBytesOfTheLinesNotEdited) {
+    const QByteArray comments("; \xB3\xF5\xCA\xBC\xBB\xAF\xD6\xE1\r\n"
+                              "QV_Axis(1) ; \xD1\xA1\xD4\xF1\xB5\xDA\xD2\xBB\xD6\xE1\r\n");
+    struct Case {
+        const char* locale;
+        bool readsChinese;
+    } const cases[] = {{"GBK", true}, {"C", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locale);
+        const auto local = c.readsChinese ? guitest::LocalEncoding::Gbk() : guitest::LocalEncoding::C();
+        const QString path = Path(c.readsChinese ? "gbk.cmd" : "c.cmd");
+        {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(comments + "QV_SetVel(10)\r\n");
+        }
+        TMDIChild& child = *Docs().OpenFile(path);
+        EXPECT_EQ(child.Lines().value(1) == QString::fromUtf8("QV_Axis(1) ; 选择第一轴"), c.readsChinese);
+        QTextCursor cursor(child.RichEdit1()->document()->findBlockByNumber(2));
+        cursor.movePosition(QTextCursor::EndOfBlock);
+        cursor.movePosition(QTextCursor::Left);
+        cursor.insertText(QStringLiteral("0"));
+        Item("Tb_Save")->trigger();
+        EXPECT_FALSE(child.Modified());
+        EXPECT_EQ(Read(path), comments + "QV_SetVel(100)\r\n");
+
+        cursor.movePosition(QTextCursor::EndOfBlock);
+        cursor.insertText(QString::fromUtf8(" ; 速度"));
+        Item("Tb_Save")->trigger();
+        if (c.readsChinese) {
+            EXPECT_TRUE(dialogs.records.empty());
+            EXPECT_EQ(Read(path), comments + "QV_SetVel(100) ; \xCB\xD9\xB6\xC8\r\n");
+        } else {
+            EXPECT_EQ(dialogs.BoxTexts(), QStringList{Text("The file %1 cannot be saved", "文件%1无法保存").arg(path)});
+            EXPECT_TRUE(child.Modified());
+            EXPECT_EQ(Read(path), comments + "QV_SetVel(100)\r\n");
+        }
+        child.SetModified(false);
+        child.parentWidget()->close();
+        Settle();
+        dialogs.Clear();
+    }
 }
 
 TEST_P(DocumentsTest, CloseQueryAnswersDecideWhetherTheDocumentCloses) {
