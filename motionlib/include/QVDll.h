@@ -5,7 +5,14 @@
  * exported under their undecorated C names; the mapping is:
  *   _IN_OpenPCI@0        IN_OpenPCI          _IN_OpenISA@8       IN_OpenISA
  *   _QV_SetDeviceIndex@4 QV_SetDeviceIndex
- * (the headers of each area list the rest of their own). */
+ * (the headers of each area list the rest of their own).
+ *
+ * Threads: a process calls the library from one thread at a time. Nothing inside it is locked
+ * (the transaction buffer, the device handles, the state shared with other processes), so two
+ * threads calling at once corrupt each other's transactions: calls fail with -1, or a value
+ * meant for one call reaches the card with another. A program calls it from one thread, or lets
+ * its threads take turns under a lock of its own; processes share the current card, the
+ * current axis and the coordinate state, and each keeps its own calls in order. */
 #include "qvdll/api.h"
 #include "qvdll/types.h"
 #include "qvdll/transport.h"

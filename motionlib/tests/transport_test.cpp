@@ -3,7 +3,10 @@
 #include "card_fixture.h"
 #include "transport.h"
 
+#include <atomic>
 #include <cstdio>
+#include <mutex>
+#include <thread>
 #include <cstring>
 #include <unistd.h>
 #include <fstream>
@@ -24,6 +27,34 @@ TEST_F(Transport, SetVelSendsFix16WordsAndExpectsTheEcho) {
     EXPECT_EQ(log[0].Args(), (Words{0x0000, 0x0001}));
     EXPECT_EQ(log[0].resultCount, 1);
     EXPECT_EQ(log[0].Results(), (Words{0x0043}));
+}
+
+// The library is for one thread at a time (QVDll.h): threads that take turns under a lock of
+// the program's own share it, each call whole, each value with its own command.
+TEST_F(Transport, ThreadsThatTakeTurnsUnderTheProgramsLockShareTheLibrary) {
+    sim::Card& card = OpenPci();
+    constexpr int kCallsEach = 2000;
+    std::mutex turn;
+    std::atomic<int> failures{0};
+    const auto caller = [&](double velocity) {
+        for (int i = 0; i < kCallsEach; ++i) {
+            std::lock_guard lock(turn);
+            if (QV_SetVel(velocity) != 0) ++failures;
+        }
+    };
+    std::thread first(caller, 1.0), second(caller, 2.0);
+    first.join();
+    second.join();
+    EXPECT_EQ(failures, 0);
+    auto log = Take(card);
+    ASSERT_EQ(log.size(), 2u * kCallsEach);
+    int ones = 0;
+    for (const auto& t : log) {
+        ASSERT_EQ(t.code, 0x42);
+        ASSERT_TRUE(t.Args() == (Words{0, 1}) || t.Args() == (Words{0, 2}));
+        ones += t.Args()[1] == 1;
+    }
+    EXPECT_EQ(ones, kCallsEach);
 }
 
 TEST_F(Transport, ReadMakesExactlyOneRequestWhateverTheAnswer) {
