@@ -2,10 +2,8 @@
 // through the notification window, the call fails with last error 8 (ERROR_NOT_ENOUGH_MEMORY)
 // and the library keeps a state it can go on from. This program replaces the allocation
 // functions, so that a test can refuse the blocks of a board list.
-#include "keypad_machine.h"
-#include "padlink.h"
+#include "padlink_fixture.h"
 #include "w32/files.h"
-#include "w32/messages.h"
 
 #include <gtest/gtest.h>
 
@@ -59,21 +57,12 @@ public:
     ~NoRoomForABoardList() { g_refusedSize = 0; }
 };
 
-class PadlinkOutOfMemory : public KeypadMachine {
+class PadlinkOutOfMemory : public PadlinkMachine {
 protected:
     void SetUp() override {
-        KeypadMachine::SetUp();
+        PadlinkMachine::SetUp();
         g_refusals = 0;
         g_notices = 0;
-    }
-    void TearDown() override {
-        TK51r_Uninit(0);
-        Pump();
-        KeypadMachine::TearDown();
-    }
-    static void Pump() {
-        w32::MSG msg;
-        while (w32::PeekMessageA(&msg, nullptr, 0, 0, w32::PM_REMOVE)) w32::DispatchMessageA(&msg);
     }
 };
 

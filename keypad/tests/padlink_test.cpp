@@ -2,7 +2,7 @@
 // paddrv and the simulated board.
 #include "kern/device_interface.h"
 #include "keypad/kpbrd_ioctl.h"
-#include "keypad_machine.h"
+#include "padlink_fixture.h"
 #include "padctl_commands.h"
 #include "padlink.h"
 #include "plat/clock.h"
@@ -39,22 +39,16 @@ int32_t RecordNotice(uint32_t user, uint32_t event, uint32_t) {
     return 1;
 }
 
-class Padlink : public KeypadMachine {
+class Padlink : public PadlinkMachine {
 protected:
     void SetUp() override {
-        KeypadMachine::SetUp();
+        PadlinkMachine::SetUp();
         g_notices.clear();
         g_duringCallback = nullptr;
     }
     void TearDown() override {
         g_duringCallback = nullptr;
-        TK51r_Uninit(0);
-        Pump();
-        KeypadMachine::TearDown();
-    }
-    static void Pump() {
-        w32::MSG msg;
-        while (w32::PeekMessageA(&msg, nullptr, 0, 0, w32::PM_REMOVE)) w32::DispatchMessageA(&msg);
+        PadlinkMachine::TearDown();
     }
     // A board and the library initialised with the recorder, the board's log emptied.
     Plugged Ready(usb::KeypadFaults faults = {}) {

@@ -13,6 +13,8 @@
 // A block whose pages cannot be had (a full /dev/shm) is refused the same way.
 #include "shared_state.h"
 
+#include "plat/unique_fd.h"
+
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -42,26 +44,6 @@ std::string BaseName() {
     if (const char* override = std::getenv(g_variable); override && *override) return std::string("/") + override;
     return std::string("/") + g_name + "-" + std::to_string(getuid());
 }
-
-// A descriptor that closes itself unless it is released.
-class Fd {
-public:
-    explicit Fd(int fd = -1) : fd_(fd) {}
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    ~Fd() {
-        if (fd_ >= 0) close(fd_);
-    }
-    int get() const { return fd_; }
-    int release() {
-        int fd = fd_;
-        fd_ = -1;
-        return fd;
-    }
-
-private:
-    int fd_;
-};
 
 // One of the block's objects as this user's own: created exclusively for this user alone, or
 // an existing one that belongs to this user and that no other user may open. -1 with the
@@ -114,11 +96,11 @@ Attachment LockWithin(int fd, std::chrono::milliseconds limit, std::string& why)
 
 Attachment Attach(QV_DLL_S*& state, std::string& why) {
     const std::string base = BaseName();
-    Fd initLock(OpenOwnObject(base + kInitLockSuffix, why));
+    plat::UniqueFd initLock(OpenOwnObject(base + kInitLockSuffix, why));
     if (initLock.get() < 0) return Attachment::kRefused;
-    Fd userLock(OpenOwnObject(base + kUserLockSuffix, why));
+    plat::UniqueFd userLock(OpenOwnObject(base + kUserLockSuffix, why));
     if (userLock.get() < 0) return Attachment::kRefused;
-    Fd block(OpenOwnObject(base + kSharedBlockSuffix, why));
+    plat::UniqueFd block(OpenOwnObject(base + kSharedBlockSuffix, why));
     if (block.get() < 0) return Attachment::kRefused;
     if (Attachment locked = LockWithin(initLock.get(), kInitLockWait, why); locked != Attachment::kAttached)
         return locked;

@@ -1,4 +1,5 @@
 #include "plat/replace_file.h"
+#include "plat/unique_fd.h"
 
 #include <cerrno>
 #include <charconv>
@@ -14,20 +15,6 @@ namespace {
 
 constexpr char kNewSuffix[] = ".new";
 constexpr unsigned kNewNameAttempts = 100;
-
-class Fd {
-public:
-    explicit Fd(int fd) : fd_(fd) {}
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    ~Fd() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
 
 int TypeError(mode_t mode) { return S_ISDIR(mode) ? EISDIR : kNotARegularFile; }
 
@@ -63,7 +50,7 @@ int WriteAll(int fd, std::string_view bytes, bool positioned) {
 // file made as long as the text, before its first byte changes; then a failure can only be an
 // I/O error of the disk itself.
 int WriteInPlace(const std::string& fileName, std::string_view text) {
-    Fd fd(::open(fileName.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW));
+    UniqueFd fd(::open(fileName.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW));
     if (fd.get() < 0) return errno;
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0) return errno;
@@ -143,7 +130,7 @@ int ReplaceFile(const char* fileName, std::string_view text) {
         if (fd < 0 && errno != EEXIST) return errno;
     }
     if (fd < 0) return EEXIST;
-    Fd file(fd);
+    UniqueFd file(fd);
     int error = WriteAll(fd, text, false);
     if (!error && exists) {
         [[maybe_unused]] int ignored = ::fchown(fd, old.st_uid, old.st_gid);  // only where allowed

@@ -1,6 +1,7 @@
 // The profile calls and the ini-file class over ProfileText and the file system.
 #include "plat/regular_file.h"
 #include "plat/replace_file.h"
+#include "plat/unique_fd.h"
 #include "w32/files.h"
 #include "w32/number_text.h"
 #include "w32/profile.h"
@@ -34,20 +35,6 @@ DWORD ErrorFromErrno(int error) {
     }
 }
 
-class Fd {
-public:
-    explicit Fd(int fd) : fd_(fd) {}
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    ~Fd() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
 // The whole file, or the errno that kept it from being read (ENOENT for a missing file).
 struct FileRead {
     std::string text;
@@ -56,7 +43,7 @@ struct FileRead {
 
 FileRead ReadWholeFile(const char* fileName) {
     FileRead r;
-    Fd fd(plat::OpenRegularFile(fileName));
+    plat::UniqueFd fd(plat::OpenRegularFile(fileName));
     if (fd.get() < 0) return {{}, errno};
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0) return {{}, errno};
