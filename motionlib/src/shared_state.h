@@ -54,7 +54,8 @@ struct ProcessState {
 // The shared block, attached on first use; while it cannot be attached because another
 // process of this user holds it for longer than kInitLockWait, every use throws
 // SharedBlockBusy and the call fails as a failed request (the next call tries again). Objects
-// that are not this user's own are never used: the process then keeps the state to itself.
+// that are not this user's own are never used, nor a block whose pages cannot be reserved (a
+// full /dev/shm): the process then keeps the state to itself.
 inline QV_DLL_S& Shared();
 
 inline constexpr std::chrono::milliseconds kInitLockWait{1000};

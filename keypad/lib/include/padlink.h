@@ -2,9 +2,10 @@
  *
  * Every function returns a 32-bit BOOL (TK51r_GetBoardCount: the count) and reports an error
  * through the thread's last-error code: 1 when the library is not initialised, 87 for a bad
- * argument, otherwise the code left by the failing system call. Board arrival and removal
- * notices reach the callback given to TK51r_Init on the thread that called it, while that
- * thread runs its message loop. */
+ * argument, 8 when it ran out of memory (a TK51r_Init that fails so leaves it not initialised),
+ * otherwise the code left by the failing system call. No function throws. Board arrival and
+ * removal notices reach the callback given to TK51r_Init on the thread that called it, while
+ * that thread runs its message loop. */
 #pragma once
 
 #include <stddef.h>
