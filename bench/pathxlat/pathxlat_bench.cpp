@@ -5,8 +5,8 @@
 //     the usual mix of lines, arcs and cycles, and a mix heavy in arcs and drilling cycles.
 //     Each is translated beside a floor that does the same output work without translating:
 //     its lines read with std::getline and, for every line, as many 64-byte records as the
-//     translator makes of it built and written to the same kind of sink (/dev/null, an
-//     in-process sink, a record file);
+//     translator makes of it built and written to the same kind of sink (a record file in
+//     memory, an in-process sink, a record file on disk);
 //   - the translator's peak memory on a large program against the small one, each translated
 //     in a process of its own.
 //
@@ -28,6 +28,7 @@
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <sys/mman.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -179,6 +180,23 @@ public:
 
 volatile std::size_t gSink;
 
+// A regular file in memory, named by a path the translator can open: the translator refuses a
+// target that is not a regular file (/dev/null among them), and a file on disk would add the
+// file system's own costs. It leaves no name behind, whatever way the benchmark ends.
+class MemoryFile {
+public:
+    MemoryFile() : fd_(::memfd_create("pathxlat-bench-records", MFD_CLOEXEC)) {
+        if (fd_ < 0) throw std::runtime_error("cannot create a file in memory");
+    }
+    MemoryFile(const MemoryFile&) = delete;
+    MemoryFile& operator=(const MemoryFile&) = delete;
+    ~MemoryFile() { ::close(fd_); }
+    fs::path Path() const { return "/proc/self/fd/" + std::to_string(fd_); }
+
+private:
+    int fd_;
+};
+
 void Translate(const fs::path& source, const fs::path& target) {
     if (CNC_GY2_A(source.c_str(), target.c_str(), 0) != PATHXLAT_OK)
         throw std::runtime_error("the translation of " + source.string() + " failed");
@@ -200,12 +218,13 @@ void SmallProgram(const fs::path& dir, int rounds) {
             for (std::size_t i = 0; i < n; ++i) Translate(source, to);
         };
     };
-    const bench::Paired toNull = bench::RunPaired(
+    const MemoryFile memory;
+    const bench::Paired toMemory = bench::RunPaired(
         rounds, 0.2, [&](std::size_t n) { for (std::size_t i = 0; i < n; ++i) gSink = ReadWhole(source); },
-        translate("/dev/null"));
-    bench::Heading("pathxlat: a 14-line program, one CNC_GY2_A call each, to /dev/null");
-    bench::PairedRows("reading the file (open, read, close)", "CNC_GY2_A", toNull, 1e6, "us/call");
-    bench::Goal("under 50 us per call", toNull.Subject().median < 50e-6);
+        translate(memory.Path()));
+    bench::Heading("pathxlat: a 14-line program, one CNC_GY2_A call each, to a file in memory");
+    bench::PairedRows("reading the file (open, read, close)", "CNC_GY2_A", toMemory, 1e6, "us/call");
+    bench::Goal("under 50 us per call", toMemory.Subject().median < 50e-6);
 
     // An existing target is emptied and written again: what the file system costs for that
     // (on ext4 the close after emptying a file waits for its new data) is the floor here.
@@ -312,7 +331,7 @@ std::size_t GetlineAndRecords(const fs::path& source, const std::vector<uint32_t
     return number;
 }
 
-// The peak resident size (kB) of a process of its own that translates `source` to /dev/null:
+// The peak resident size (kB) of a process of its own that translates `source` to a file in memory:
 // this program run again with --peak_kb_of.
 long PeakKbOfTranslation(const fs::path& source) {
     const std::string command =
@@ -330,24 +349,26 @@ void LargeProgram(const char* title, const fs::path& source, const fs::path& dir
     const std::vector<uint32_t> perLine = RecordsPerLine(source);
     std::size_t records = 0;
     for (const uint32_t n : perLine) records += n;
-    FdRecords discarded("/dev/null");
+    const MemoryFile memory;
+    const fs::path inMemory = memory.Path();
+    FdRecords discarded(inMemory);
     const std::size_t lines = GetlineAndRecords(source, perLine, discarded);
     std::printf("\n%s: %.1f MB, %zu lines, %zu records\n", title, mb, lines, records);
     const double perMb = 1e3 / mb;  // seconds per program -> ms per MB
     const std::string floorLabel = "std::getline and as many records";
 
-    const bench::Paired toNull = bench::RunPaired(
+    const bench::Paired toMemory = bench::RunPaired(
         rounds, 0,
         [&](std::size_t n) {
             for (std::size_t i = 0; i < n; ++i) {
-                FdRecords out("/dev/null");
+                FdRecords out(inMemory);
                 gSink = GetlineAndRecords(source, perLine, out);
             }
         },
-        [&](std::size_t n) { for (std::size_t i = 0; i < n; ++i) Translate(source, "/dev/null"); });
-    bench::Heading(std::string(title) + ": CNC_GY2_A to /dev/null beside the same output work");
-    bench::PairedRows(floorLabel + " to /dev/null", "CNC_GY2_A to /dev/null", toNull, perMb, "ms/MB");
-    bench::Goal("within 2x of its floor", toNull.Ratio().median < 2.0);
+        [&](std::size_t n) { for (std::size_t i = 0; i < n; ++i) Translate(source, inMemory); });
+    bench::Heading(std::string(title) + ": CNC_GY2_A to a record file in memory beside the same output work");
+    bench::PairedRows(floorLabel + " to memory", "CNC_GY2_A to a file in memory", toMemory, perMb, "ms/MB");
+    bench::Goal("within 2x of its floor", toMemory.Ratio().median < 2.0);
 
     const bench::Paired toSink = bench::RunPaired(
         rounds, 0,
@@ -397,7 +418,8 @@ int main(int argc, char** argv) {
     fs::path keep;
     for (const std::string& arg : options.rest) {
         if (arg.rfind("--peak_kb_of=", 0) == 0) {  // see PeakKbOfTranslation()
-            Translate(arg.substr(13), "/dev/null");
+            const MemoryFile memory;
+            Translate(arg.substr(13), memory.Path());
             std::printf("%ld\n", bench::StatusKb("VmHWM"));
             return 0;
         }
