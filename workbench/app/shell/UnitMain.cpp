@@ -313,7 +313,12 @@ void TMainForm::ConnectForms() {
 void TMainForm::ConnectControlPanels() {
     const std::pair<QAction*, PanelForm*> panels[] = {
         {Tb_Axis, forms_.AxisForm}, {Tb_Crd, forms_.CordForm}, {Tb_Io, forms_.IoForm}};
-    for (const auto& [item, panel] : panels) ReleaseItemOnClose(item, panel);
+    for (const auto& [item, panel] : panels) {
+        ReleaseItemOnClose(item, panel);
+        // A panel made anew after a reset looks as the first one did: its layout fits its
+        // fixed size only in the fonts the show sequence gave.
+        if (panelFont_) panel->setFont(*panelFont_);
+    }
 }
 
 void TMainForm::TileDocuments(Qt::Orientation orientation) {
@@ -448,7 +453,7 @@ void TMainForm::ApplyStartupFonts() {
     QFont mainFont(QStringLiteral("Arial"));
     mainFont.setPointSize(10);
     setFont(mainFont);
-    QFont panelFont(QStringLiteral("Arial"));
+    QFont& panelFont = panelFont_.emplace(QStringLiteral("Arial"));
     panelFont.setPointSize(8);
     for (QWidget* panel : std::initializer_list<QWidget*>{forms_.AxisForm, forms_.CordForm, forms_.IoForm,
                                                           forms_.BaseForm, forms_.OptionForm, forms_.AboutForm,

@@ -6,8 +6,11 @@
 #include "Documents.h"
 #include "panels/PanelKit.h"
 
+#include <QFont>
 #include <QMainWindow>
 #include <QTimer>
+
+#include <optional>
 
 class MainStatusBar;
 class QAction;
@@ -26,7 +29,8 @@ public:
 
     // Ties the toolbar items to the windows created after this one.
     void ConnectForms();
-    // The same for the coordinate, axis and I/O panels alone, when they were created anew.
+    // The same for the coordinate, axis and I/O panels alone, when they were created anew;
+    // these also get the fonts the show sequence gave the first ones.
     void ConnectControlPanels();
 
     MainStatusBar& StatusBar() const { return *StatusBar1_; }
@@ -95,6 +99,8 @@ private:
     PanelKit kit_;
     CommandFileRun run_;
     bool shown_ = false;
+    // The panels' font since the show sequence set it.
+    std::optional<QFont> panelFont_;
 
     QAction *Tb_New, *Tb_Open, *Tb_Save, *Tb_SaveAs, *Tb_Cut, *Tb_Copy, *Tb_Paste;
     QAction *Tb_WindowC, *Tb_WindowV, *Tb_WindowH;

@@ -29,7 +29,12 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTest>
+#include <QToolButton>
+
+#include <algorithm>
+#include <functional>
 
 #include <gmock/gmock.h>
 
@@ -38,6 +43,39 @@ using ::testing::ElementsAreArray;
 using namespace qv720;
 
 namespace {
+
+// A window as the user sees it: where each control it shows lies and in which font, which
+// captions it shows only in part, and which tab bars need scroll arrows to reach their tabs.
+QStringList LayoutOf(QWidget& window) {
+    QStringList layout;
+    for (QWidget* w : window.findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(&window)) continue;
+        const QRect at(w->mapTo(&window, QPoint(0, 0)), w->size());
+        QString line = QStringLiteral("%1 %2 (%3,%4 %5x%6) %7")
+                           .arg(QString::fromLatin1(w->metaObject()->className()), w->objectName())
+                           .arg(at.x())
+                           .arg(at.y())
+                           .arg(at.width())
+                           .arg(at.height())
+                           .arg(w->font().toString());
+        const QFontMetrics metrics = w->fontMetrics();
+        bool cut = false;
+        if (auto* label = qobject_cast<QLabel*>(w); label && !label->wordWrap())
+            cut = metrics.horizontalAdvance(label->text()) > label->contentsRect().width();
+        else if (auto* button = qobject_cast<QAbstractButton*>(w); button && !button->text().isEmpty())
+            cut = button->sizeHint().width() > button->width();
+        else if (auto* group = qobject_cast<QGroupBox*>(w))
+            cut = metrics.horizontalAdvance(group->title()) > group->width();
+        if (cut) line += QStringLiteral(" caption cut");
+        if (auto* bar = qobject_cast<QTabBar*>(w)) {
+            const QList<QToolButton*> arrows = bar->findChildren<QToolButton*>();
+            if (std::any_of(arrows.begin(), arrows.end(), [bar](QToolButton* a) { return a->isVisibleTo(bar); }))
+                line += QStringLiteral(" scroll arrows");
+        }
+        layout << line;
+    }
+    return layout;
+}
 
 class BasePanelTest : public EditionTest {
 protected:
@@ -460,6 +498,44 @@ TEST_P(BasePanelTest, ResetsSetTheCardUpFromTheFileAndStartThePanelsAfresh) {
         EXPECT_FALSE(Item("Tb_Io")->isChecked());
         dialogs.Clear();
     }
+}
+
+TEST_P(BasePanelTest, PanelsStartedAfreshLookAsTheFirstOnesDid) {
+    const std::pair<const char*, std::function<QWidget*()>> panels[] = {
+        {"Tb_Axis", [this] { return forms().AxisForm; }},
+        {"Tb_Crd", [this] { return forms().CordForm; }},
+        {"Tb_Io", [this] { return forms().IoForm; }},
+    };
+    auto shownLayouts = [&] {
+        std::vector<QStringList> layouts;
+        for (const auto& [item, panel] : panels) {
+            Item(item)->trigger();
+            Settle();
+            EXPECT_TRUE(panel()->isVisible()) << item;
+            layouts.push_back(LayoutOf(*panel()));
+            panel()->close();
+        }
+        return layouts;
+    };
+    const std::vector<QStringList> first = shownLayouts();
+    const std::pair<const char*, std::function<void()>> resets[] = {
+        {"Reset", [this] { Click("Bt_Reset"); }},
+        {"Hardware Reset", [this] { Click("Bt_HardRst"); }},
+        // Its close presses Reset.
+        {"the XY table window closed", [this] {
+             Item("Tb_StageControl")->trigger();
+             Item("Tb_StageControl")->trigger();
+         }},
+    };
+    for (const auto& [name, reset] : resets) {
+        SCOPED_TRACE(name);
+        const QPointer<QWidget> before = forms().AxisForm;
+        reset();
+        Settle();
+        ASSERT_TRUE(before.isNull()) << "the panels are made anew";
+        EXPECT_EQ(shownLayouts(), first);
+    }
+    dialogs.Clear();
 }
 
 QVCMD_BOTH_EDITIONS(BasePanelTest);
