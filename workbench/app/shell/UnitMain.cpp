@@ -112,10 +112,9 @@ TMainForm::~TMainForm() = default;
 QAction* TMainForm::Action(const char* name, const QString& text, const QString& hint) {
     auto* action = new QAction(text, this);
     action->setObjectName(QString::fromLatin1(name));
-    // A hint "short|long" shows the short part on the button and the long one in the status bar.
-    const QStringList parts = hint.split(QLatin1Char('|'));
-    action->setToolTip(parts.front());
-    action->setStatusTip(parts.back());
+    // A hint "short|long" shows its short part as the button's tool tip. No part goes to the
+    // status bar: a status tip would hide its eight panels for as long as the pointer stays.
+    action->setToolTip(hint.section(QLatin1Char('|'), 0, 0));
     return action;
 }
 
@@ -197,7 +196,7 @@ void TMainForm::CreateMenus() {
     };
     // A menu item that presses a toolbar item in code.
     auto presses = [this](QMenu* m, const char* name, const QString& text, QAction* item, QKeySequence keys = {}) {
-        QAction* entry = Action(name, text, item->statusTip());
+        QAction* entry = Action(name, text, item->toolTip());
         entry->setShortcut(keys);
         entry->setIcon(item->icon());
         connect(entry, &QAction::triggered, item, &QAction::trigger);

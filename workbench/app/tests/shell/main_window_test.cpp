@@ -3,6 +3,7 @@
 #include "WorkbenchFixture.h"
 
 #include "about/UnitAbout.h"
+#include "common/MainStatusBar.h"
 #include "panels/UnitAxis.h"
 #include "panels/UnitBase.h"
 #include "panels/UnitIO.h"
@@ -12,6 +13,7 @@
 #include "xytable/UnitTable.h"
 
 #include <QAction>
+#include <QEnterEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -113,6 +115,35 @@ TEST_P(MainWindowTest, ViewItemsHideAndShowTheToolbars) {
     EXPECT_TRUE(control->isVisible());
     control->hide();  // closed by its own means
     EXPECT_FALSE(item->isChecked());
+}
+
+// The status bar's panels stay on screen under the pointer: a button's hint is its tool tip.
+TEST_P(MainWindowTest, HoveringAToolbarButtonShowsItsTipAndKeepsTheStatusBarPanels) {
+    MainStatusBar& bar = Main().StatusBar();
+    bar.SetText(MainStatusBar::MessagePanel, QStringLiteral("0=QV_Update()"));
+    const QList<QWidget*> panels = bar.findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(panels.size(), MainStatusBar::PanelCount);
+    const std::pair<const char*, const char*> tips[] = {
+        {"Tb_New", "New"}, {"Tb_Cut", "Cut"}, {"Tb_Axis", "Axis based control"}, {"Tb_Run", "Run"},
+        {"Tb_About", "Exit"},
+    };
+    for (const auto& [name, tip] : tips) {
+        SCOPED_TRACE(name);
+        QAction* item = Item(name);
+        QWidget* button = nullptr;
+        for (auto* toolbar : Main().findChildren<QToolBar*>())
+            if (QWidget* shown = toolbar->widgetForAction(item)) button = shown;
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->toolTip(), QString::fromLatin1(tip));
+        const QPointF middle = QRectF(button->rect()).center();
+        QEnterEvent enter(middle, middle, button->mapToGlobal(middle));
+        QCoreApplication::sendEvent(button, &enter);
+        EXPECT_EQ(bar.currentMessage(), QString());
+        for (QWidget* panel : panels) EXPECT_TRUE(panel->isVisibleTo(&bar)) << panel->objectName().toStdString();
+        EXPECT_EQ(bar.Text(MainStatusBar::MessagePanel), QStringLiteral("0=QV_Update()"));
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(button, &leave);
+    }
 }
 
 TEST_P(MainWindowTest, HelpItemsShowTheAboutBoxWhosePictureWindowsFollowTheAnswer) {
