@@ -74,6 +74,8 @@ TMDIChild* DocumentManager::OpenDocument(const QString& fileName) {
     connect(child, &TMDIChild::KeyPressed, this, [this, child] { emit EditorKeyPressed(child); });
     QMdiSubWindow* sub = area_.addSubWindow(child);
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    // The document takes the whole editing area, not the small size of a window nobody sized.
+    sub->setGeometry(area_.viewport()->rect());
     sub->show();
     area_.setActiveSubWindow(sub);
     return child;

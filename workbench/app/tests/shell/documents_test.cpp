@@ -66,6 +66,27 @@ TEST_P(DocumentsTest, NewNumbersByTheCountOfOpenDocuments) {
     EXPECT_FALSE(Docs().Active()->Modified());
 }
 
+TEST_P(DocumentsTest, NewAndOpenedDocumentsFillTheEditingAreaInTheEditorsFont) {
+    QFile file(Path("c.cmd"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("QV_Axis(1)\r\n");
+    file.close();
+    dialogs.fileAnswers = {Path("c.cmd")};
+    const QRect area = Main().MDIClient()->viewport()->rect();
+    const std::pair<const char*, const char*> ways[] = {{"Tb_New", "new"}, {"Tb_Open", "opened"}};
+    for (const auto& [item, way] : ways) {
+        SCOPED_TRACE(way);
+        Item(item)->trigger();
+        Settle();
+        TMDIChild* child = Docs().Active();
+        ASSERT_NE(child, nullptr);
+        EXPECT_EQ(child->parentWidget()->geometry(), area);
+        const QFont font = child->RichEdit1()->font();
+        EXPECT_EQ(font.family(), QString::fromUtf8("宋体"));
+        EXPECT_EQ(font.pixelSize(), 11);
+    }
+}
+
 TEST_P(DocumentsTest, SaveOfANewDocumentAsksForThePathOnceAndWritesCrLfLines) {
     TMDIChild& child = Changed({"QV_Axis(1)", "QV_Update()"});
     dialogs.fileAnswers.push_back(Path("a.cmd"));

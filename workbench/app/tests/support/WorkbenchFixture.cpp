@@ -122,3 +122,7 @@ std::string EditionName(const ::testing::TestParamInfo<qvcmd::Edition>& info) {
 }
 
 void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+
+void PrintTo(const QRect& rect, std::ostream* os) {
+    *os << '(' << rect.x() << ',' << rect.y() << ' ' << rect.width() << 'x' << rect.height() << ')';
+}

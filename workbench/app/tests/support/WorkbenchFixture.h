@@ -7,6 +7,7 @@
 
 #include "sim/card.h"
 
+#include <QRect>
 #include <QString>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -88,5 +89,6 @@ std::string EditionName(const ::testing::TestParamInfo<qvcmd::Edition>& info);
     INSTANTIATE_TEST_SUITE_P(Editions, suite,                                                                \
                              ::testing::Values(qvcmd::Edition::English, qvcmd::Edition::Chinese), EditionName)
 
-// gtest prints QStrings readably.
+// gtest prints QStrings and rectangles readably.
 void PrintTo(const QString& text, std::ostream* os);
+void PrintTo(const QRect& rect, std::ostream* os);
