@@ -292,6 +292,17 @@ TEST_F(Padlink, LongDevicePathIsCutToItsBuffer) {
     EXPECT_EQ(2, TK51r_GetBoardCount());
 }
 
+TEST_F(Padlink, PadctlHelpPrintsTheUsageAndSucceeds) {
+    std::ostringstream out, err;
+    EXPECT_EQ(0, RunPadctl({"--help"}, out, err));
+    EXPECT_EQ(0u, out.str().rfind("usage: padctl list", 0)) << out.str();
+    EXPECT_NE(std::string::npos, out.str().find("padctl lcd <line 1-4> <text>"));
+    EXPECT_EQ("", err.str());
+    std::ostringstream none, usage;
+    EXPECT_EQ(2, RunPadctl({}, none, usage)) << "no command is still a usage error";
+    EXPECT_EQ(out.str(), usage.str());
+}
+
 TEST_F(Padlink, PadctlDrivesTheFirstBoard) {
     struct Case {
         std::vector<std::string> args;
@@ -306,6 +317,8 @@ TEST_F(Padlink, PadctlDrivesTheFirstBoard) {
     plugged.board->PressKey(0x2B);
     const Case cases[] = {
         {{"list"}, 0, "0: QV Motion | TK51 USB Keypad | KP-0000 | Keypad firmware 1.00\n"},
+        {{"lcd", "2", "0123456789abcdefXYZ"}, 0, "LCD line 2 written, cut to its 16 characters: \"0123456789abcdef\".\n"},
+        {{"lcd", "3", "0123456789abcdef"}, 0, "LCD line 3 written.\n"},
         {{"lcd", "1", "Hello"}, 0, "LCD line 1 written.\n"},
         {{"led", "flash"}, 0, "LEDs flash.\n"},
         {{"key"}, 0, "Key: 0x2b\n"},
@@ -318,6 +331,7 @@ TEST_F(Padlink, PadctlDrivesTheFirstBoard) {
         EXPECT_EQ(c.output, out.str());
     }
     EXPECT_EQ("Hello           ", plugged.board->LcdLine(1));
+    EXPECT_EQ("0123456789abcdef", plugged.board->LcdLine(2));
     EXPECT_EQ(usb::LedState::Flashing, plugged.board->Leds());
 }
 

@@ -10,9 +10,12 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: padctl list                  the keypad boards and their strings\n"
-    "       padctl lcd <line 1-4> <text> write a line of the LCD\n"
+    "       padctl lcd <line 1-4> <text> write a line of the LCD (16 characters)\n"
     "       padctl led on|off|flash      set the LEDs\n"
-    "       padctl key                   read the next key\n";
+    "       padctl key                   read the next key\n"
+    "       padctl --help                this text\n";
+// What a line of the LCD holds.
+constexpr std::size_t kLcdLineLength = 16;
 constexpr const char* kNoBoard = "No keypad board found.\n";
 
 struct Session {
@@ -73,11 +76,15 @@ int OnFirstBoard(const std::vector<std::string>& args, std::ostream& out, std::o
     int status = 0;
     if (command == "lcd") {
         const std::string& text = args[2];
-        uint16_t length = static_cast<uint16_t>(std::min<std::size_t>(text.size(), 16));
-        if (TK51r_WriteLCD(board, static_cast<uint16_t>(line), reinterpret_cast<const uint8_t*>(text.data()), length))
-            out << "LCD line " << line << " written.\n";
-        else
+        const std::size_t length = std::min(text.size(), kLcdLineLength);
+        if (!TK51r_WriteLCD(board, static_cast<uint16_t>(line), reinterpret_cast<const uint8_t*>(text.data()),
+                            static_cast<uint16_t>(length)))
             status = Failed(err, "LCD write");
+        else if (length < text.size())
+            out << "LCD line " << line << " written, cut to its " << kLcdLineLength << " characters: \""
+                << text.substr(0, length) << "\".\n";
+        else
+            out << "LCD line " << line << " written.\n";
     } else if (command == "led") {
         if (TK51r_LED(board, mode))
             out << "LEDs " << args[1] << ".\n";
@@ -105,6 +112,10 @@ int RunPadctl(const std::vector<std::string>& args, std::ostream& out, std::ostr
     if (args.empty()) {
         err << kUsage;
         return 2;
+    }
+    if (args[0] == "--help" && args.size() == 1) {
+        out << kUsage;
+        return 0;
     }
     Session session;
     if (args[0] == "list" && args.size() == 1) return List(out, err);
