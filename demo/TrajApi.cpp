@@ -1,6 +1,10 @@
 #include "TrajApi.h"
 
+#include "plat/program_dir.h"
+
 #include <dlfcn.h>
+
+std::string TrajLibraryPath() { return plat::ProgramDir() + "/" + kTrajLibraryFile; }
 
 std::string BindTrajApi(const char* libraryFile, TrajApi& api) {
     // The library stays loaded for the life of the program.

@@ -11,8 +11,12 @@ struct TrajApi {
 #undef QVTRAJ_FUNCTION
 };
 
-// The edition's file, found beside the program.
+// The edition's file, which lies beside the program.
 inline constexpr char kTrajLibraryFile[] = "libQVDllTraj.so";
+// Its path beside the running program. The program names the file itself rather than have the
+// loader search for it: under the sanitizers the loading is done by their runtime, whose
+// search does not include the program's folder.
+std::string TrajLibraryPath();
 
 // Loads the library and binds every function of the table. Empty on success; otherwise what
 // is missing, a text for the user (the table is then not to be used).

@@ -16,7 +16,7 @@
 
 int main(int argc, char** argv) {
     TrajApi api;
-    if (const std::string missing = BindTrajApi(kTrajLibraryFile, api); !missing.empty()) {
+    if (const std::string missing = BindTrajApi(TrajLibraryPath().c_str(), api); !missing.empty()) {
         std::fprintf(stderr, "qvdemo cannot start: %s\n", missing.c_str());
         return 1;
     }

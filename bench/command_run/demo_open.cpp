@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
         file.write("QV_LnXY(1," + QByteArray(qsizetype(bytes), '1') + "x)");
     }
     TrajApi api;
-    if (const std::string missing = BindTrajApi(kTrajLibraryFile, api); !missing.empty()) {
+    if (const std::string missing = BindTrajApi(TrajLibraryPath().c_str(), api); !missing.empty()) {
         std::fprintf(stderr, "bench_command_run_demo: %s\n", missing.c_str());
         return 1;
     }

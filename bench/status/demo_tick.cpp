@@ -23,7 +23,7 @@ namespace {
 
 int DemoTick(int rounds) {
     TrajApi api;
-    if (const std::string missing = BindTrajApi(kTrajLibraryFile, api); !missing.empty()) {
+    if (const std::string missing = BindTrajApi(TrajLibraryPath().c_str(), api); !missing.empty()) {
         std::fprintf(stderr, "bench_status: %s\n", missing.c_str());
         return 1;
     }

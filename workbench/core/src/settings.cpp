@@ -1,9 +1,7 @@
 #include "qvcmd/settings.h"
 
+#include "plat/program_dir.h"
 #include "w32/profile.h"
-
-#include <filesystem>
-#include <system_error>
 
 namespace qvcmd {
 namespace {
@@ -60,11 +58,7 @@ void LoadMachine(const w32::IniFile& ini, MachineParams& m) {
 
 } // namespace
 
-std::string ExecutableDir() {
-    std::error_code error;
-    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
-    return ProgramFilePath(error ? std::string(".") : exe.parent_path().string(), "");
-}
+std::string ExecutableDir() { return ProgramFilePath(plat::ProgramDir(), ""); }
 
 std::string ProgramFilePath(const std::string& programDir, std::string_view fileName) {
     std::string path = programDir;
