@@ -17,6 +17,8 @@
 #include "StatusDisplay.h"
 #include "TrajApi.h"
 
+#include "gui/wheel_guard.h"
+
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -105,6 +107,10 @@ Tdemoform::Tdemoform(const TrajApi& api, DemoState& state, DemoDialogs& dialogs)
     AxisControl = new TAxisControl(dialogs_, this);
     IoControlFrm = new TIoControlFrm(api_, state_, *log_, dialogs_, this);
     GetMtnNo = new TGetMtnNo(api_, state_, this);
+    // Their choices decide what their buttons send: the wheel chooses none of them.
+    for (QWidget* dialog :
+         std::initializer_list<QWidget*>{DataFrm, LmitDlg, DataDlgfrm, AxisControl, IoControlFrm, GetMtnNo})
+        gui::RefuseWheelOnChoices(*dialog);
     buttons_ = std::make_unique<DemoButtons>(*this, api_, state_, dialogs_);
     files_ = std::make_unique<CommandFiles>(*this, api_, state_, dialogs_);
     status_ = std::make_unique<StatusDisplay>(*this, api_, state_);

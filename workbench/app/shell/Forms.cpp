@@ -16,6 +16,8 @@
 #include "xytable/UnitIni.h"
 #include "xytable/UnitTable.h"
 
+#include "gui/wheel_guard.h"
+
 // Members are destroyed in reverse order: the main window, created first, goes last.
 struct WorkbenchApp::Owned {
     std::unique_ptr<TMainForm> MainForm;
@@ -49,6 +51,14 @@ Form* Create(std::unique_ptr<Form>& owner, Args&&... args) {
     return owner.get();
 }
 
+// A window whose choices reach the card: the wheel chooses none of them.
+template <typename Form, typename... Args>
+Form* CreateCardWindow(std::unique_ptr<Form>& owner, Args&&... args) {
+    Form* form = Create(owner, std::forward<Args>(args)...);
+    gui::RefuseWheelOnChoices(*form);
+    return form;
+}
+
 } // namespace
 
 void WorkbenchApp::CreateForms() {
@@ -56,24 +66,24 @@ void WorkbenchApp::CreateForms() {
     forms.MainForm = Create(o.MainForm, *this);
     dialogs.SetMainWindow(forms.MainForm);
     ConstructControlPanels();
-    forms.BaseForm = Create(o.BaseForm, *this);
+    forms.BaseForm = CreateCardWindow(o.BaseForm, *this);
     forms.OptionForm = Create(o.OptionForm, wb);
     forms.AboutForm = Create(o.AboutForm, dialogs, forms);
     forms.GirlForm = Create(o.GirlForm);
-    forms.InputDlgForm = Create(o.InputDlgForm, forms.MainForm->Kit());
-    forms.IniForm = Create(o.IniForm, *this);
+    forms.InputDlgForm = CreateCardWindow(o.InputDlgForm, forms.MainForm->Kit());
+    forms.IniForm = CreateCardWindow(o.IniForm, *this);
     forms.LandScapeForm = Create(o.LandScapeForm);
-    forms.TableForm = Create(o.TableForm, *this);
-    forms.PIDForm = Create(o.PIDForm, *this);
+    forms.TableForm = CreateCardWindow(o.TableForm, *this);
+    forms.PIDForm = CreateCardWindow(o.PIDForm, *this);
     forms.PIDWarningForm = Create(o.PIDWarningForm);
     forms.MainForm->ConnectForms();
 }
 
 void WorkbenchApp::ConstructControlPanels() {
     Owned& o = *owned_;
-    forms.AxisForm = Create(o.AxisForm, wb, forms.MainForm->Kit(), dialogs, forms);
-    forms.CordForm = Create(o.CordForm, wb, forms.MainForm->Kit());
-    forms.IoForm = Create(o.IoForm, wb, forms.MainForm->Kit());
+    forms.AxisForm = CreateCardWindow(o.AxisForm, wb, forms.MainForm->Kit(), dialogs, forms);
+    forms.CordForm = CreateCardWindow(o.CordForm, wb, forms.MainForm->Kit());
+    forms.IoForm = CreateCardWindow(o.IoForm, wb, forms.MainForm->Kit());
 }
 
 void WorkbenchApp::DestroyControlPanels() {

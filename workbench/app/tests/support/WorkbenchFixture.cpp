@@ -3,18 +3,24 @@
 #include "shell/Edition.h"
 #include "shell/UnitMain.h"
 
+#include "X11Input.h"
+
 #include "QVDll.h"
 #include "plat/clock.h"
 #include "sim/machine.h"
 
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 
 #include <cstdlib>
@@ -115,6 +121,25 @@ QString WorkbenchTest::Text(const char* english, const char* chinese) const {
 void WorkbenchTest::Settle() {
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void WorkbenchTest::ExpectWheelChoosesNothing(QWidget& window, std::initializer_list<const char*> choices) {
+    for (const char* name : choices) {
+        SCOPED_TRACE(name);
+        QWidget* choice = FindControl(window, name);
+        if (auto* pages = qobject_cast<QTabWidget*>(choice)) choice = pages->tabBar();
+        ASSERT_TRUE(choice->isVisible() && choice->isEnabled()) << "the wheel could reach it";
+        auto shown = [choice]() -> QString {
+            if (auto* combo = qobject_cast<QComboBox*>(choice)) return combo->currentText();
+            if (auto* tabs = qobject_cast<QTabBar*>(choice)) return QString::number(tabs->currentIndex());
+            return qobject_cast<QAbstractSpinBox*>(choice)->text();
+        };
+        const QString before = shown();
+        Card().ClearLogs();
+        for (int notches : {1, -1, 2}) x11::WheelOver(*choice, notches);
+        EXPECT_EQ(shown(), before);
+        EXPECT_TRUE(Codes().empty());
+    }
 }
 
 std::string EditionName(const ::testing::TestParamInfo<qvcmd::Edition>& info) {

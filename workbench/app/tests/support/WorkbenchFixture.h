@@ -71,6 +71,10 @@ protected:
     QString Text(const char* english, const char* chinese) const;
     // Lets queued calls and deferred deletions happen.
     static void Settle();
+    // A notch of the wheel over each named choice of the window (a combo box, a spin box, or a
+    // page control's tabs), as the window system delivers it: each is on screen and can be
+    // chosen, keeps its choice, and the card receives nothing.
+    void ExpectWheelChoosesNothing(QWidget& window, std::initializer_list<const char*> choices);
 
     RecordingDialogs dialogs;
     std::unique_ptr<WorkbenchApp> app;
