@@ -30,10 +30,9 @@ void Key(QEvent::Type type, Qt::Key key, bool autoRepeat) {
     qt_handleKeyEvent(window->windowHandle(), type, key, Qt::NoModifier, QString(), autoRepeat);
 }
 
-void RepeatHeldKey(Qt::Key key, int repeats, int gapMs) {
+void RepeatHeldKey(Qt::Key key, int repeats) {
     for (int i = 0; i < repeats; ++i) {
         Key(QEvent::KeyRelease, key);
-        QTest::qWait(gapMs);
         Key(QEvent::KeyPress, key);
     }
 }

@@ -16,9 +16,10 @@ void WheelOver(QWidget& control, int notches = 1);
 
 // A key going down or up in the active window (to its focused control).
 void Key(QEvent::Type type, Qt::Key key, bool autoRepeat = false);
-// A held key repeating: `repeats` times a release and a press of it, without the repeat flag,
-// `gapMs` of real time between the two (the program's timers run meanwhile).
-void RepeatHeldKey(Qt::Key key, int repeats, int gapMs = 3);
+// A held key repeating: `repeats` times a release and a press of it, without the repeat flag.
+// X11 sends the two a few milliseconds apart; here no event is processed between them, so the
+// press comes within the grace on any machine, however loaded.
+void RepeatHeldKey(Qt::Key key, int repeats);
 // The key lets go, and the grace in which a press would have made it a repeat passes.
 void LetGo(Qt::Key key, QWidget& window);
 // The grace of every held-key tracker of the window runs out.

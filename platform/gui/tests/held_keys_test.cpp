@@ -49,8 +49,7 @@ TEST_F(HeldKeysTest, AHoldBeginsOnceAndEndsOnceWhateverTheRepeatsFlagsSay) {
 TEST_F(HeldKeysTest, TheGraceRunsOutOnItsOwnTimer) {
     Press(Qt::Key_Up);
     Release(Qt::Key_Up);
-    QTest::qWait(3);
-    Press(Qt::Key_Up);  // a repeat a few milliseconds later
+    Press(Qt::Key_Up);  // a repeat
     QTest::qWait(gui::HeldKeys::kReleaseGraceMs * 2);
     EXPECT_TRUE(ended.empty()) << "the pressed key is still held";
     Release(Qt::Key_Up);

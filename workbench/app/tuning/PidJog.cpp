@@ -4,6 +4,7 @@
 #include "common/WorkbenchDialogs.h"
 
 #include "QVDll.h"
+#include "gui/held_keys.h"
 #include "qv720/axis_commands.h"
 #include "w32/files.h"
 
@@ -33,7 +34,9 @@ bool TakesArrows(const QWidget* w) {
 
 } // namespace
 
-PidJog::PidJog(WorkbenchDialogs& dialogs, Window window) : dialogs_(dialogs), w_(std::move(window)) {
+PidJog::PidJog(WorkbenchDialogs& dialogs, Window window)
+    : dialogs_(dialogs), w_(std::move(window)),
+      keys_(new gui::HeldKeys([this](int key) { KeyHoldEnded(key); }, w_.form)) {
     w_.inc->installEventFilter(this);
     w_.dec->installEventFilter(this);
 }
@@ -45,6 +48,7 @@ void PidJog::InstallKeyHook() {
 }
 
 void PidJog::RemoveKeyHook() {
+    keys_->Forget();
     if (!hooked_) return;
     hooked_ = false;
     qApp->removeEventFilter(this);
@@ -103,6 +107,15 @@ void PidJog::Release() {
     End();
 }
 
+void PidJog::KeyHoldEnded(int key) {
+    if (held_ == (key == Qt::Key_Left ? Held::DecKey : Held::IncKey)) Release();
+}
+
+void PidJog::Drop() {
+    held_ = Held::None;
+    keys_->Forget();
+}
+
 bool PidJog::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::MouseButtonPress:
@@ -112,7 +125,10 @@ bool PidJog::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::KeyRelease: return hooked_ && KeyEvent(watched, event);
     case QEvent::WindowDeactivate:
         // The release of a held button or key goes elsewhere now.
-        if (watched == w_.form) Release();
+        if (watched == w_.form) {
+            keys_->Forget();
+            Release();
+        }
         return false;
     default: return false;
     }
@@ -138,12 +154,9 @@ bool PidJog::KeyEvent(QObject* watched, QEvent* event) {
     if (!watched->isWidgetType()) return false;
     const Held mine = left ? Held::DecKey : Held::IncKey;
     const bool keyJog = held_ == Held::DecKey || held_ == Held::IncKey;
-    if (key->isAutoRepeat()) return keyJog;
-    if (event->type() == QEvent::KeyRelease) {
-        if (held_ != mine) return keyJog;
-        Release();
-        return true;
-    }
+    // A held key repeats, and its release ends the hold only a grace later: meanwhile the jog
+    // goes on and keeps the arrows.
+    if (keys_->Take(*key) != gui::HeldKeys::Step::Begins) return keyJog;
     // While a jog is held the arrows belong to it: they neither start another nor move the focus.
     if (held_ != Held::None || starting_) return true;
     QPushButton* button = left ? w_.dec : w_.inc;

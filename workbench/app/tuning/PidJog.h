@@ -11,6 +11,9 @@ class QPushButton;
 class QWidget;
 class WorkbenchDialogs;
 struct CardUnits;
+namespace gui {
+class HeldKeys;
+}
 
 class PidJog : public QObject {
     Q_OBJECT
@@ -40,6 +43,9 @@ public:
 
     // Ends the jog that is held, if any.
     void Release();
+    // Forgets the jog that is held without a word to the card, which is no longer the
+    // assistant's (the program is ending).
+    void Drop();
     // Enables each jog button unless its limit (bit 5 positive, bit 6 negative) is tripped.
     void ShowLimits(uint16_t status);
 
@@ -53,9 +59,13 @@ private:
     void End();
     bool MouseEvent(QObject* watched, QEvent* event);
     bool KeyEvent(QObject* watched, QEvent* event);
+    // The hold of an arrow key has ended: the jog it started ends.
+    void KeyHoldEnded(int key);
 
     WorkbenchDialogs& dialogs_;
     Window w_;
+    // The arrow keys held, through the window system's repeats.
+    gui::HeldKeys* keys_;
     Held held_ = Held::None;
     bool hooked_ = false;
     bool starting_ = false;  // a box of the start may take the activation meanwhile

@@ -10,6 +10,7 @@
 
 #include "QVCNCLib.h"
 #include "QVDll.h"
+#include "gui/held_keys.h"
 #include "qv720/coord_commands.h"
 #include "w32/files.h"
 
@@ -111,6 +112,8 @@ void TTableForm::SetButtonsFromFlags() {
 }
 
 void TTableForm::EndJogOnDeactivation() {
+    // The keys' releases go to another window now.
+    heldKeys_->Forget();
     if (!mouseJog_ && !AnyKeyHeld()) return;
     mouseJog_ = nullptr;
     flags_.LeftKeyHeld = flags_.RightKeyHeld = flags_.UpKeyHeld = flags_.DownKeyHeld = false;
@@ -233,18 +236,20 @@ bool TTableForm::TableKeyHook(QObject* watched, QEvent* event) {
     QWidget* first = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
     if (watched != first) return false;
     bool* held = KeyHeld(key->key());
-    // A held key repeats: the jog it started goes on, and nothing else takes the key.
-    if (key->isAutoRepeat()) return *held;
-    if (event->type() == QEvent::KeyPress) {
-        if (AnyKeyHeld() || mouseJog_ || !jog->jog->isEnabled() || !KeyboardMayJog()) return false;
-        jog->jog->setFocus();
-        *held = JogMouseDown(*jog);
-        return true;
-    }
-    if (!*held) return false;
+    // A held key repeats, and its release ends the hold only a grace later. While a key's jog is
+    // held the arrows belong to it: they neither start another nor move the focus.
+    if (heldKeys_->Take(*key) != gui::HeldKeys::Step::Begins || AnyKeyHeld()) return AnyKeyHeld();
+    if (mouseJog_ || !jog->jog->isEnabled() || !KeyboardMayJog()) return false;
+    jog->jog->setFocus();
+    *held = JogMouseDown(*jog);
+    return true;
+}
+
+void TTableForm::KeyHoldEnded(int key) {
+    bool* held = KeyHeld(key);
+    if (!held || !*held) return;
     JogMouseUp();
     *held = false;
-    return true;
 }
 
 bool TTableForm::eventFilter(QObject* watched, QEvent* event) {

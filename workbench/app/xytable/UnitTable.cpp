@@ -13,6 +13,7 @@
 #include "status/FrmSts.h"
 
 #include "QVDll.h"
+#include "gui/held_keys.h"
 #include "qv720/axis_commands.h"
 #include "w32/messages.h"
 
@@ -127,6 +128,7 @@ TTableForm::TTableForm(WorkbenchApp& app)
     table_ = qvcmd::LoadTableSettings(app.dialogs, app.wb.edition, app.programDir);
     BuildControls();
     SetWindowSize(*this, kWidth, kHeight);
+    heldKeys_ = new gui::HeldKeys([this](int key) { KeyHoldEnded(key); }, this);
     qApp->installEventFilter(this);
     w32::SetToolkitMessagePump(&ProcessToolkitEvents);
 }

@@ -28,6 +28,9 @@ class QPushButton;
 class QRadioButton;
 class TStatusFrm;
 class WorkbenchApp;
+namespace gui {
+class HeldKeys;
+}
 
 // The document a run hands to the G-code library.
 struct RunDocument {
@@ -146,6 +149,8 @@ private:
     WaitEnd WaitSegmentDone();
     // The arrow-key hook; true when it took the key.
     bool TableKeyHook(QObject* watched, QEvent* event);
+    // The hold of an arrow key has ended: the jog it started stops.
+    void KeyHoldEnded(int key);
     const JogButton* JogOfKey(int key) const;
     bool* KeyHeld(int key);
     bool AnyKeyHeld() const;
@@ -193,6 +198,8 @@ private:
     const JogButton* mouseJog_ = nullptr;
     // The jog sent a motion that its release must stop.
     bool jogMoving_ = false;
+    // The arrow keys held, through the window system's repeats.
+    gui::HeldKeys* heldKeys_ = nullptr;
 
     QGroupBox *FlatGroupBox3 = nullptr, *FlatGroupBox4 = nullptr, *FlatGroupBox1 = nullptr;
     QPushButton* BT_Run_ = nullptr;

@@ -2,6 +2,7 @@
 // The PID tuning assistant opened on a servo card, as its window tests find it: the main
 // window started, the card's log and the boxes forgotten.
 #include "WorkbenchFixture.h"
+#include "X11Input.h"
 
 #include "tuning/PidCapture.h"
 #include "tuning/PlotBox.h"
@@ -59,6 +60,11 @@ protected:
         QKeyEvent event(type, key, Qt::NoModifier, QString(), autoRepeat);
         QSpontaneKeyEvent::setSpontaneous(&event);
         QApplication::sendEvent(target, &event);
+    }
+    // The key lets go: a grace later, no press having followed, the window takes the release.
+    void LetGo(Qt::Key key) {
+        Key(QEvent::KeyRelease, key);
+        x11::LetKeyGracePass(Form());
     }
     void Forget() {
         Card().ClearLogs();

@@ -247,12 +247,12 @@ TEST_P(PidWindowTest, AHeldArrowKeyStartsOneJogAndItsReleaseEndsIt) {
     EXPECT_EQ(Sent(kCmdProfileMode).size(), 1u) << "repeats and the other arrow do nothing";
     EXPECT_TRUE(Sent(kCmdSmoothStop).empty());
     EXPECT_TRUE(Button("Bt_XInc")->hasFocus()) << "the arrows belong to the jog, not to the focus";
-    Key(QEvent::KeyRelease, Qt::Key_Right);
+    LetGo(Qt::Key_Right);
     EXPECT_EQ(Sent(kCmdSmoothStop).size(), 1u);
     Forget();
     Key(QEvent::KeyPress, Qt::Key_Left);
     EXPECT_EQ(Long(Sent(kCmdTargetPosition).at(0)), -99999999) << "the left arrow jogs the other way";
-    Key(QEvent::KeyRelease, Qt::Key_Left);
+    LetGo(Qt::Key_Left);
     EXPECT_EQ(Sent(kCmdSmoothStop).size(), 1u);
 }
 
@@ -276,7 +276,7 @@ TEST_P(PidWindowTest, TheArrowKeysJogAsSoonAsTheWindowOpens) {
         Key(QEvent::KeyPress, c.key);
         ASSERT_EQ(Sent(kCmdTargetPosition).size(), 1u) << "no click needed first";
         EXPECT_EQ(Long(Sent(kCmdTargetPosition)[0]), c.target);
-        Key(QEvent::KeyRelease, c.key);
+        LetGo(c.key);
         EXPECT_EQ(Sent(kCmdSmoothStop).size(), 1u);
     }
 }
@@ -288,7 +288,7 @@ TEST_P(PidWindowTest, ArrowsInATextFieldOrAListMoveNothing) {
         Find(name)->setFocus();
         Forget();
         Key(QEvent::KeyPress, Qt::Key_Right);
-        Key(QEvent::KeyRelease, Qt::Key_Right);
+        LetGo(Qt::Key_Right);
         EXPECT_TRUE(Codes().empty());
     }
     Button("Bt_WritePID")->setFocus();
@@ -325,10 +325,10 @@ TEST_P(PidWindowTest, ATrippedLimitDisablesItsJogButtonAndArrow) {
     Button("Bt_WritePID")->setFocus();
     Forget();
     Key(QEvent::KeyPress, Qt::Key_Right);
-    Key(QEvent::KeyRelease, Qt::Key_Right);
+    LetGo(Qt::Key_Right);
     EXPECT_TRUE(Codes().empty());
     Key(QEvent::KeyPress, Qt::Key_Left);
-    Key(QEvent::KeyRelease, Qt::Key_Left);
+    LetGo(Qt::Key_Left);
     EXPECT_FALSE(Button("Bt_XInc")->isEnabled()) << "after every jog end";
     EXPECT_TRUE(Button("Bt_XDec")->isEnabled());
 }

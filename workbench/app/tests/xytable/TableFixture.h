@@ -3,6 +3,7 @@
 // the manual clock: its controls at hand, the status display's tick run by the test, the
 // table's limit switches placed along its axes, and the card's transactions decoded.
 #include "WorkbenchFixture.h"
+#include "X11Input.h"
 
 #include "shell/UnitMain.h"
 #include "status/FrmSts.h"
@@ -102,7 +103,11 @@ protected:
             QApplication::sendEvent(KeyTarget(), &repeat);
         }
     }
-    void KeyUp(Qt::Key key) { QTest::sendKeyEvent(QTest::Release, KeyTarget(), key, QString(), Qt::NoModifier); }
+    // The key lets go: a grace later, no press having followed, the window takes the release.
+    void KeyUp(Qt::Key key) {
+        QTest::sendKeyEvent(QTest::Release, KeyTarget(), key, QString(), Qt::NoModifier);
+        x11::LetKeyGracePass(Table());
+    }
     void Incremental() { ClickButton(*Find<QRadioButton>("Rb_IncMode1")); }
     void SetText(const char* combo, const char* text) { Combo(combo)->setCurrentText(QString::fromLatin1(text)); }
 
