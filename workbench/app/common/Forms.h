@@ -70,6 +70,10 @@ public:
     // The status display's tick reads the page the display shows (the defaults name the axis
     // page, whichever page is on screen).
     void FollowStatusPage();
+    // The program is ending: the main window's shutdown has begun, which resets and closes the
+    // card. A window's close sends nothing to the card then (a quit and a termination signal
+    // close the windows too), so that the shutdown's is the program's last card request.
+    bool ProgramEnding() const { return wb.AppClosing; }
 
     qvcmd::Workbench wb;
     // The XY table's settings: read from XYTable.ini when the XY table window is created,

@@ -105,6 +105,7 @@ TMainForm::TMainForm(WorkbenchApp& app)
     connect(&documents_, &DocumentManager::EditorKeyPressed, this, &TMainForm::ShowCaret);
     CreateActions();
     CreateMenus();
+    QCoreApplication::instance()->installEventFilter(this);
 }
 
 TMainForm::~TMainForm() = default;
@@ -515,6 +516,18 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     }
     event->accept();
     Shutdown();
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+    // Qt 6 closes every window on a quit (the session ending, say), in an order of its own. This
+    // window closes first: its shutdown is then the program's last word to the card (the others'
+    // closes send nothing after it), and a document that may not be left keeps the program
+    // running, as the close box does.
+    if (watched == QCoreApplication::instance() && event->type() == QEvent::Quit && !app_.ProgramEnding() && !close()) {
+        event->ignore();
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void TMainForm::Shutdown() {

@@ -75,6 +75,8 @@ public slots:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // A quit of the application closes this window first.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void CreateActions();

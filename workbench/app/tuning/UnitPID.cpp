@@ -472,11 +472,17 @@ void TPIDForm::FocusJog() {
 }
 
 void TPIDForm::FormClose() {
-    jog_->Release();
+    // While the program ends (a quit or a termination signal closes the window after the main
+    // window's shutdown) the card is no longer the assistant's: it hears nothing more from it.
+    const bool ending = app_.ProgramEnding();
+    if (ending)
+        jog_->Drop();
+    else
+        jog_->Release();
     jog_->RemoveKeyHook();
     jog_->KeyJogEnabled = false;
     // A test under way stops first; the next opening finds the window as it is when idle.
-    if (tests_->Running()) tests_->Bt_TestMtnStopClick();
+    if (tests_->Running() && !ending) tests_->Bt_TestMtnStopClick();
     tests_->MtnTimer.stop();
     tests_->StopTimer.stop();
     capture_->StopDrawing();
@@ -485,6 +491,7 @@ void TPIDForm::FormClose() {
     ShowTestIdle();
     tests_->EnableSingleTests(true);
     open_ = false;
+    if (ending) return;
     QV_Reset();
     QV_Close();
     w32::Sleep(kResetPauseMs);

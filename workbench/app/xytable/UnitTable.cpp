@@ -361,14 +361,17 @@ void TTableForm::DisableCardControls() {
 
 void TTableForm::closeEvent(QCloseEvent* event) {
     if (!isVisible()) return PanelForm::closeEvent(event);
+    // While the program ends, its shutdown has stopped the card, and the waits end by themselves.
+    const bool ending = app_.ProgramEnding();
     if (mouseJog_ || flags_.Jogging || AnyKeyHeld()) {
-        QV_StpMtn();
+        if (!ending) QV_StpMtn();
         mouseJog_ = nullptr;
         jogMoving_ = false;
         flags_.Jogging = false;
         flags_.LeftKeyHeld = flags_.RightKeyHeld = flags_.UpKeyHeld = flags_.DownKeyHeld = false;
+        heldKeys_->Forget();
     }
-    if (wait_.Busy()) {
+    if (wait_.Busy() && !ending) {
         // The operation under way stops first; the window closes when its loop has ended.
         QV_StpMtn();
         wait_.RequestEnd([this] { close(); });
@@ -385,10 +388,13 @@ void TTableForm::FormClose() {
     flags_.KeyHookActive = false;
     qvcmd::CardSettings& card = wb_.Card();
     host_.applyCardTypeLayout(card.CardType);
-    // The workbench's own card, whatever address the table used or failed to open.
-    QV_Close();
-    if (QV_Open(card.Address, card.Irq) != 0) app_.dialogs.Show(MessageIcon::None, TableTexts::OpenFailed());
-    app_.forms.BaseForm->Bt_ResetClick();
+    // The workbench's own card, whatever address the table used or failed to open; not while
+    // the program ends, whose shutdown has closed it.
+    if (!app_.ProgramEnding()) {
+        QV_Close();
+        if (QV_Open(card.Address, card.Irq) != 0) app_.dialogs.Show(MessageIcon::None, TableTexts::OpenFailed());
+        app_.forms.BaseForm->Bt_ResetClick();
+    }
     wb_.CompilerSelect = wb_.StartCompilerSelect;
     wb_.ActivePanel = qvcmd::NoPanel;
     host_.statusDisplay->PageControl()->setCurrentWidget(host_.statusDisplay->TabSheet_AxisSts());

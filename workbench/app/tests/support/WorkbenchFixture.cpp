@@ -22,6 +22,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <cstdlib>
 #include <string>
@@ -121,6 +122,16 @@ QString WorkbenchTest::Text(const char* english, const char* chinese) const {
 void WorkbenchTest::Settle() {
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+int WorkbenchTest::RunProgramLoop(std::function<void()> first) {
+    constexpr int kLongestLoopMs = 30000;
+    QObject guard;
+    QObject::connect(&Main(), &TMainForm::ShutdownDone, &guard,
+                     [this] { QCoreApplication::exit(wb().CardOpenedAtStart ? 0 : 1); });
+    QTimer::singleShot(0, &guard, std::move(first));
+    QTimer::singleShot(kLongestLoopMs, &guard, [] { QCoreApplication::exit(-1); });
+    return QCoreApplication::exec();
 }
 
 void WorkbenchTest::ExpectWheelChoosesNothing(QWidget& window, std::initializer_list<const char*> choices) {

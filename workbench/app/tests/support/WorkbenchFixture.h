@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -71,6 +72,10 @@ protected:
     QString Text(const char* english, const char* chinese) const;
     // Lets queued calls and deferred deletions happen.
     static void Settle();
+    // Runs the program's event loop as the program does, `first` from it at once; the main
+    // window's shutdown ends it, and so does a quit. Its exit code (-1: the loop did not end
+    // within half a minute).
+    int RunProgramLoop(std::function<void()> first);
     // A notch of the wheel over each named choice of the window (a combo box, a spin box, or a
     // page control's tabs), as the window system delivers it: each is on screen and can be
     // chosen, keeps its choice, and the card receives nothing.
