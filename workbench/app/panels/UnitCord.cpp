@@ -313,8 +313,10 @@ void TCordForm::Ed_MixedAccExit() {
 }
 
 void TCordForm::SetProgrammingEnabled(bool on) {
-    for (QWidget* w : std::initializer_list<QWidget*>{Gb_InterpMode, Bt_MapAxis, Bt_StpMtn, Bt_EStpMtn,
-                                                      Bt_ImdInterpStrt, Gb_CrdAutoStopMode, Bt_StrtList})
+    // The two stops are not among them: coordinated motion may run on while the start point of a
+    // list is chosen (a refused move to it keeps that layout), and no other stop ends it.
+    for (QWidget* w : std::initializer_list<QWidget*>{Gb_InterpMode, Bt_MapAxis, Bt_ImdInterpStrt,
+                                                      Gb_CrdAutoStopMode, Bt_StrtList})
         w->setEnabled(on);
     for (const Input& in : inputs_) in.SetEnabled(on);
     // The offset stays open while the start point is chosen.

@@ -9,6 +9,8 @@
 #include "shell/UnitChild.h"
 #include "shell/UnitMain.h"
 
+#include "QVDll.h"
+#include "plat/clock.h"
 #include "qv720/coord_commands.h"
 
 #include <QAction>
@@ -206,10 +208,11 @@ TEST_P(CordPanelTest, TheBufferedListWalksThroughItsLayouts) {
     EXPECT_EQ(Recorded(), QStringList{"QV_StrtList()"});
     EXPECT_EQ(Find<QPushButton>("Bt_ImdInterpStrt")->text(), Text("Interp Cfm", "确认插补命令"));
     EXPECT_EQ(Find<QGroupBox>("GB_InterpState")->title(), Text("Buffered interpolation", "缓冲插补状态"));
-    for (const char* name : {"Gb_InterpMode", "Bt_MapAxis", "Bt_StpMtn", "Bt_ImdInterpStrt", "Gb_CrdAutoStopMode",
-                             "Ed_Xe", "Lb_ArcDir", "Ed_MapA", "Lb_Cord1", "Rb_Axis4", "Bt_StrtList", "Lb_StrtZ"})
+    for (const char* name : {"Gb_InterpMode", "Bt_MapAxis", "Bt_ImdInterpStrt", "Gb_CrdAutoStopMode", "Ed_Xe",
+                             "Lb_ArcDir", "Ed_MapA", "Lb_Cord1", "Rb_Axis4", "Bt_StrtList", "Lb_StrtZ"})
         EXPECT_FALSE(Find(QString::fromLatin1(name))->isEnabled()) << name;
-    for (const char* name : {"Ed_MapC", "Bt_MvXYZA", "RB_MvXYZ", "Lb_StrtX", "Ed_StrtY", "Ed_MixedVel"})
+    for (const char* name : {"Ed_MapC", "Bt_MvXYZA", "RB_MvXYZ", "Lb_StrtX", "Ed_StrtY", "Ed_MixedVel", "Bt_StpMtn",
+                             "Bt_EStpMtn"})
         EXPECT_TRUE(Find(QString::fromLatin1(name))->isEnabled()) << name;
 
     // The velocity goes with the move to the start point, not on its own.
@@ -287,6 +290,40 @@ TEST_P(CordPanelTest, ARefusedListCommandLeavesThePanelAsItWas) {
     EXPECT_FALSE(Find("Bt_MvXYZA")->isEnabled());
     EXPECT_FALSE(Find("Bt_EndList")->isEnabled());
     EXPECT_EQ(Find<QPushButton>("Bt_ImdInterpStrt")->text(), Text("Start interp", "开始插补"));
+}
+
+// Coordinated motion runs on while the start point of a list is chosen and the move to it is
+// refused: either stop of the panel ends it, in every layout.
+TEST_P(CordPanelTest, TheStopsStayAtHandWhileTheStartPointOfAListIsChosen) {
+    struct Stop {
+        const char* button;
+        uint16_t code;
+    };
+    for (const Stop& stop : {Stop{"Bt_StpMtn", kCmdStopMotion}, Stop{"Bt_EStpMtn", kCmdEmergencyStop}}) {
+        SCOPED_TRACE(stop.button);
+        double x[5] = {1, 0, 0, 0, 0}, y[5] = {0, 1, 0, 0, 0};
+        ASSERT_EQ(QV_MapAxis(1, x), 0);
+        ASSERT_EQ(QV_MapAxis(2, y), 0);
+        ASSERT_EQ(QV_SetSynVel(10), 0);
+        ASSERT_EQ(QV_SetSynAcc(1), 0);
+        ASSERT_EQ(QV_LnXY(1e6, 0), 0);
+        plat::ManualClock::AdvanceMillis(200);
+        Click("Bt_StrtList");
+        Click("Bt_MvXYZA");  // no velocity: refused, the start point still to be chosen
+        ASSERT_TRUE(Panel().ListStartPending());
+        Card().ClearLogs();
+        Click(stop.button);
+        EXPECT_TRUE(Sent(stop.code));
+        plat::ManualClock::AdvanceMillis(1000);
+        double before[4] = {}, after[4] = {};
+        ASSERT_EQ(QV_GetPrfPnt(before), 0);
+        plat::ManualClock::AdvanceMillis(1000);
+        ASSERT_EQ(QV_GetPrfPnt(after), 0);
+        EXPECT_EQ(before[0], after[0]) << "the motion has stopped";
+        EXPECT_GT(before[0], 0.0);
+        TearDown();
+        SetUp();
+    }
 }
 
 TEST_P(CordPanelTest, MoveToStartReadsOnlyTheCoordinatesOfItsStartPoint) {
