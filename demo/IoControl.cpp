@@ -196,6 +196,9 @@ void TIoControlFrm::SetOutputBit(int bit, int value) {
 }
 
 bool TIoControlFrm::EdOutputExit() {
+    // Only a word the user typed goes out: the one the window filled in is the word this window
+    // last sent, which a command file or a button may have changed since.
+    if (!EdOutput->isModified()) return true;
     auto refuse = [this] {
         dialogs_.ShowPlain(InLanguage(kWordRefused));
         EdOutput->setText(Unsigned(state_.IoOutputShadow));

@@ -146,6 +146,9 @@ void TLmitDlg::AxisLimitClick(int axis, int item) {
 }
 
 bool TLmitDlg::ELimtValExit() {
+    // Only a level the user typed goes out: the one the dialog filled in is the level last sent,
+    // which a command file may have changed since.
+    if (!ELimtVal->isModified()) return true;
     auto refuse = [this] {
         dialogs_.ShowPlain(InLanguage(kTexts.errorInput));
         return false;
@@ -159,6 +162,7 @@ bool TLmitDlg::ELimtValExit() {
     state_.LastResult = result;
     log_.ShowCardError(result);
     log_.LogCallInt(result, "QV_LmtSns", *level);
+    if (result == 0) ELimtVal->setModified(false);
     return true;
 }
 

@@ -118,6 +118,30 @@ TEST_P(IoWindowTest, OkAndEnterSendTheTypedWordBeforeTheWindowCloses) {
     }
 }
 
+// The word the window shows is the one it last sent: a command file may have set the outputs
+// since. Only a word the user typed goes out on OK.
+TEST_P(IoWindowTest, OkSendsNoWordTheUserDidNotType) {
+    ASSERT_EQ(Api().QV_ExOpt(0), 0);  // every output off, as a command file may turn them
+    ForgetCalls();
+    InWindow("btnIOOutput", [this] {
+        EXPECT_EQ(Io().EdOutput->text(), "65535");
+        Io().EdOutput->setFocus(Qt::MouseFocusReason);
+        QTest::mouseClick(Io().findChild<QPushButton*>("btnEnter"), Qt::LeftButton);
+        EXPECT_EQ(Io().result(), QDialog::Accepted);
+    });
+    EXPECT_TRUE(Calls().isEmpty());
+    EXPECT_EQ(Card().firmware().io.outputs, 0) << "the outputs stay as the command file left them";
+
+    // Typed, sent once: leaving the field and OK send it no more.
+    InWindow("btnIOOutput", [this] {
+        Type(*Io().EdOutput, "7");
+        EXPECT_TRUE(NumberEdit::LeaveFocusedField(Io()));
+        Io().EdOutput->setFocus(Qt::MouseFocusReason);
+        QTest::mouseClick(Io().findChild<QPushButton*>("btnEnter"), Qt::LeftButton);
+    });
+    EXPECT_EQ(Calls(), QStringList{"QV_ExOpt(7)"});
+}
+
 TEST_P(IoWindowTest, ARefusedWordLeavesTheOutputsShownAsTheyAre) {
     InWindow("btnIOOutput", [this] {
         Api().QV_Close();  // the calls fail from here on

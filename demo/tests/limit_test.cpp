@@ -93,6 +93,27 @@ TEST_P(LimitTest, TheLimitLevelIsSentWhenItsFieldIsLeftAndOnlyFromZeroTo255) {
     Click("btnLimt");
 }
 
+// The level the dialog shows is the one it last sent: only a level the user typed goes out.
+TEST_P(LimitTest, AnUntouchedLevelIsNotSentAgain) {
+    Then([](QDialog& dialog) {
+        Type(*Dialog(dialog).ELimtVal, "7");
+        Ok(dialog);
+    });
+    Click("btnLimt");
+    for (int opening = 0; opening < 2; ++opening) {
+        Then([](QDialog& dialog) {
+            NumberEdit& level = *Dialog(dialog).ELimtVal;
+            EXPECT_EQ(level.text(), "7");
+            level.setFocus(Qt::MouseFocusReason);
+            Leave(level);
+            level.setFocus(Qt::MouseFocusReason);
+            Ok(dialog);
+        });
+        Click("btnLimt");
+    }
+    EXPECT_EQ(Calls(), QStringList{"QV_LmtSns(7)"}) << "sent once, when typed";
+}
+
 TEST_P(LimitTest, OnlyTheLimitPageShowsTheLevel) {
     const std::pair<const char*, const char*> pages[] = {{"OpenAxis", "Axis Contol Status"},
                                                          {"CtrlMode", "Set Axis Control Output Mode"},

@@ -449,6 +449,10 @@ void TAxisForm::Cb_AxisSelectChange() {
 }
 
 void TAxisForm::FieldExit(const ValueField& f, QLineEdit* edit) {
+    // Only what the user typed since the field was filled goes to the card: the record it shows
+    // is what the panel last sent, which a command file or another window may have changed since
+    // (tabbing through the actual position would otherwise set it back).
+    if (!edit->isModified()) return;
     double value = 0;
     if (f.real) {
         if (!kit_.ReadEditFloat(edit, value)) return;
@@ -471,6 +475,8 @@ void TAxisForm::FieldExit(const ValueField& f, QLineEdit* edit) {
     else
         kit_.LogCallInt(result, f.call, int32_t(value));
     if (result != 0) return;
+    // What the card holds now: leaving the field again sends it no more.
+    edit->setModified(false);
     AxisSettings& rec = Record();
     if (f.realStore) rec.*(f.realStore) = value;
     if (f.intStore) rec.*(f.intStore) = int32_t(value);

@@ -235,11 +235,32 @@ TEST_P(AxisPanelTest, RefusedEntriesSendNothingAndGiveTheFocusBack) {
     }
 }
 
-TEST_P(AxisPanelTest, TabbingThroughUnchangedFieldsSendsEveryValueAgain) {
-    Field("Ed_SetActlPos")->setFocus();
-    QTest::keyClick(Field("Ed_SetActlPos"), Qt::Key_Tab);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    EXPECT_EQ(Recorded(), (QStringList{"QV_SetAtlPos(0)", "QV_SetAccLmt(16384)"}));
+// What a field shows is what the panel last sent, which a command file may have changed since:
+// only a value typed since the field was filled goes to the card, once.
+TEST_P(AxisPanelTest, TabbingThroughFieldsSendsOnlyWhatWasTypedSinceTheyWereFilled) {
+    ASSERT_EQ(QV_SetAtlPos(5000), 0);  // as a command file sets it
+    auto tabThrough = [this] {
+        Field("Ed_SetActlPos")->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(Field("Ed_SetActlPos"), Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    };
+    Forget();
+    tabThrough();
+    EXPECT_TRUE(Card().Log().empty());
+    EXPECT_TRUE(Recorded().isEmpty());
+    EXPECT_EQ(Card().firmware().axes.axis[0].actualPosition, 5000) << "the axis keeps its position";
+
+    TypeInto(*Field("Ed_SetActlPos"), "100");
+    tabThrough();
+    EXPECT_EQ(Recorded(), QStringList{"QV_SetAtlPos(100)"}) << "typed: sent once";
+    EXPECT_EQ(Axis(1).ActlPos, 100);
+
+    // The panel fills its fields again from the records.
+    ChooseAxis(2);
+    ChooseAxis(1);
+    Forget();
+    tabThrough();
+    EXPECT_TRUE(Card().Log().empty());
 }
 
 TEST_P(AxisPanelTest, ProfilePagesSendOnlyAChangeOfProfile) {

@@ -86,10 +86,8 @@ TEST_P(DialogPlacementTest, EveryBoxAndDialogOpensModalAboveTheWindowThatAskedAn
          "InputDlgForm", &AxisPanel()},
         {"panel kit's box",
          [this] {
-             QLineEdit* kp = FindControl<QLineEdit>(AxisPanel(), "Ed_Kp");
-             kp->setText("x");
              QApplication::setActiveWindow(&AxisPanel());
-             kp->setFocus();
+             TypeInto(*FindControl<QLineEdit>(AxisPanel(), "Ed_Kp"), "x");
              FindControl(AxisPanel(), "Ed_Ki")->setFocus(Qt::TabFocusReason);
          },
          "QMessageBox", &AxisPanel()},
