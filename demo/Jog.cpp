@@ -35,6 +35,9 @@ const char kJogCodeProperty[] = "jogCode";
 constexpr Text kDriverAlarm = {"Driver alarm! ", "运动控制动器存在伺服报警"};
 constexpr Text kLimitTripped = {"Limit has breaken!", "运动控制动器轴限位被触发"};
 constexpr Text kAxisClosed = {"Axis has closed!", "运动控制动器轴没有被驱动使能"};
+constexpr Text kStopFailed = {
+    "The stop failed: the axis may still be moving. The stop is sent again as soon as the card answers.",
+    "停止运动命令失败，轴可能仍在运动。运动控制器应答后将再次发送停止命令。"};
 constexpr char kChineseRefusalCaption[] = "板卡错误信息";
 
 bool LeftButton(const QEvent& event) { return static_cast<const QMouseEvent&>(event).button() == Qt::LeftButton; }
@@ -133,6 +136,8 @@ CmdResult JogControl::JogLine(const std::array<int32_t, 3>& from) {
 // stopped before the user reads why; what follows a box goes on only while the button is held.
 void JogControl::JogPress(QPushButton& button, int code) {
     EndJog();
+    // The new jog's own release stops whatever still moves.
+    stopOwed_ = false;
     heldButton_ = &button;
     state_.JogCode = code;
     if (CheckAxesReady()) return;
@@ -152,7 +157,15 @@ void JogControl::EndJog() {
     w32::Sleep(kStopDelayMs);
     const CmdResult stop = api_.QV_StpMtn();
     state_.LastResult = stop;
-    form_.Log().ShowCardError(stop);
+    if (stop == 0) return;
+    stopOwed_ = true;
+    ShowRefusal(InLanguage(kStopFailed));
+}
+
+void JogControl::CardAnswered() {
+    if (!stopOwed_ || Held()) return;
+    // Until the card takes it: a failure here says nothing new.
+    stopOwed_ = api_.QV_StpMtn() != 0;
 }
 
 void JogControl::Timer2Timer() {

@@ -3,7 +3,8 @@
 // of the axes, and the jog tick issues it again from where they are. A jog lasts only while its
 // button is held: it ends when the mouse button is let go, when the pointer leaves the button,
 // when a box or dialog opens (it would swallow the release), when the window loses activation
-// or closes. Ending it stops the repeat, then the motion, and shows a stop that failed.
+// or closes. Ending it stops the repeat, then the motion. A stop that failed leaves the axes
+// running: the box says so, and the stop is sent again as soon as the card answers.
 #include "qvdll/types.h"
 
 #include <QObject>
@@ -29,6 +30,9 @@ public:
     // Ends the jog that is held, if any.
     void EndJog();
     bool Held() const { return heldButton_ != nullptr; }
+    // The card has answered a read of the status tick: a stop that failed is sent again.
+    void CardAnswered();
+    bool StopOwed() const { return stopOwed_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -44,4 +48,6 @@ private:
     DemoState& state_;
     DemoDialogs& dialogs_;
     QPushButton* heldButton_ = nullptr;
+    // The stop of the last jog failed: the axes may still be moving.
+    bool stopOwed_ = false;
 };

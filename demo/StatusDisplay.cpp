@@ -3,6 +3,7 @@
 #include "DemoMain.h"
 #include "DemoMainTexts.h"
 #include "DemoState.h"
+#include "Jog.h"
 #include "TrajApi.h"
 
 #include <QTabWidget>
@@ -38,24 +39,26 @@ void StatusDisplay::ShowStatusBit(const Indicator& indicator, uint16_t word) {
 void StatusDisplay::GetStsTimerTimer() {
     form_.GetStsTimer->stop();
     // Failed reads are not reported: the display shows what the buffer holds.
+    bool answered = false;
     const int page = form_.PageControl1->currentIndex();
     if (page == kAxisStatusPage) {
         for (int axis = 1; axis <= 3; ++axis) {
             uint16_t word = 0;
-            api_.QV_GetSts(axis, &word);
+            answered = api_.QV_GetSts(axis, &word) == 0 || answered;
             for (const Indicator& indicator : axisIndicators_[size_t(axis - 1)]) ShowStatusBit(indicator, word);
         }
     } else if (page == kCrdStatusPage) {
         uint16_t word = 0;
-        api_.QV_GetCrdSts(&word);
+        answered = api_.QV_GetCrdSts(&word) == 0;
         for (const Indicator& indicator : crdIndicators_) ShowStatusBit(indicator, word);
     }
     if (state_.CardOpened) {
         std::array<int32_t, 3> positions{};
-        api_.QV_GetPrfPnt(positions.data());
+        answered = api_.QV_GetPrfPnt(positions.data()) == 0 || answered;
         for (size_t i = 0; i < 3; ++i)
             if (const QString text = QString::number(positions[i]); form_.Lb_Pos[i]->text() != text)
                 form_.Lb_Pos[i]->setText(text);
     }
+    if (answered) form_.Jog().CardAnswered();
     form_.GetStsTimer->start();
 }

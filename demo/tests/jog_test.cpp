@@ -65,7 +65,11 @@ protected:
     void Press(const char* name) { QTest::mousePress(&Button(name), Qt::LeftButton); }
     void Release(const char* name) { QTest::mouseRelease(&Button(name), Qt::LeftButton); }
     static QStringList Checks() { return {"QV_GetSts(1,*)", "QV_GetSts(2,*)", "QV_GetSts(3,*)", "QV_GetPrfPnt(*)"}; }
-    QString CommError() const { return Text("Communciation Error", "运动控制器通讯出错"); }
+    QString StopFailed() const {
+        return Text("The stop failed: the axis may still be moving. The stop is sent again as soon as the card "
+                    "answers.",
+                    "停止运动命令失败，轴可能仍在运动。运动控制器应答后将再次发送停止命令。");
+    }
     // No axis moves any more once the stop has run its course.
     static void ExpectStandingStill() {
         std::array<int32_t, 3> before{}, after{};
@@ -213,14 +217,47 @@ TEST_P(JogTest, TheWindowLosingActivationEndsTheJog) {
     EXPECT_EQ(CardMotion(), (QStringList{"line", "stop"}));
 }
 
-TEST_P(JogTest, AFailedStopIsShown) {
+// A stop that failed leaves the axes running: the box says so, and the stop goes again with
+// the first status tick that reads the card, not before, and only once it is taken.
+TEST_P(JogTest, AFailedStopIsSaidAndSentAgainOnTheNextTickThatReadsTheCard) {
     Press("Button38");
     Card().InjectFault(sim::Fault::FailRequest, 4);  // every attempt of the stop
     Release("Button38");
     EXPECT_EQ(State().LastResult, -1);
-    EXPECT_EQ(dialogs.BoxTexts(), QStringList{CommError()});
-    Card().ClearLogs();
-    Api().QV_StpMtn();
+    EXPECT_EQ(dialogs.BoxTexts(), QStringList{StopFailed()});
+    EXPECT_TRUE(Main().Jog().StopOwed());
+    std::array<int32_t, 3> before{}, after{};
+    plat::ManualClock::AdvanceMillis(100);
+    Api().QV_GetPrfPnt(before.data());
+    plat::ManualClock::AdvanceMillis(100);
+    Api().QV_GetPrfPnt(after.data());
+    EXPECT_LT(after[2], before[2]) << "Z still runs";
+
+    Card().InjectFault(sim::Fault::FailRequest, 1000);  // the card does not answer
+    StatusTick();
+    Card().InjectFault(sim::Fault::FailRequest, 0);
+    EXPECT_EQ(CardMotion(), QStringList{"line"}) << "no stop reached the card";
+    StatusTick();
+    EXPECT_EQ(CardMotion(), (QStringList{"line", "stop"}));
+    EXPECT_FALSE(Main().Jog().StopOwed());
+    StatusTick();
+    EXPECT_EQ(CardMotion(), (QStringList{"line", "stop"})) << "sent once it was taken, no more";
+    EXPECT_EQ(dialogs.BoxTexts(), QStringList{StopFailed()}) << "one box";
+    ExpectStandingStill();
+}
+
+TEST_P(JogTest, ANewJogTakesOverAStopThatFailed) {
+    Press("Button35");
+    Card().InjectFault(sim::Fault::FailRequest, 4);
+    Release("Button35");
+    ASSERT_TRUE(Main().Jog().StopOwed());
+    Press("Button36");
+    StatusTick();
+    EXPECT_EQ(CardMotion(), (QStringList{"line", "line"})) << "the new jog runs on";
+    Release("Button36");
+    StatusTick();
+    EXPECT_EQ(CardMotion(), (QStringList{"line", "line", "stop"}));
+    ExpectStandingStill();
 }
 
 QVDEMO_BOTH_LANGUAGES(JogTest);
