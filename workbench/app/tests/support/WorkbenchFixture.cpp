@@ -7,6 +7,7 @@
 
 #include "QVDll.h"
 #include "plat/clock.h"
+#include "qv720/protocol.h"
 #include "sim/machine.h"
 
 #include <QAbstractSpinBox>
@@ -24,6 +25,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <unistd.h>
@@ -132,6 +134,26 @@ int WorkbenchTest::RunProgramLoop(std::function<void()> first) {
     QTimer::singleShot(0, &guard, std::move(first));
     QTimer::singleShot(kLongestLoopMs, &guard, [] { QCoreApplication::exit(-1); });
     return QCoreApplication::exec();
+}
+
+std::vector<uint16_t> WorkbenchTest::CodesAfterTheShutdown(std::function<void()> first) {
+    std::vector<uint16_t> atShutdown;
+    QObject guard;
+    QObject::connect(&Main(), &TMainForm::ShutdownDone, &guard, [&] { atShutdown = Codes(); });
+    EXPECT_EQ(RunProgramLoop(std::move(first)), 0);
+    EXPECT_TRUE(wb().AppClosing);
+    const std::vector<uint16_t> all = Codes();
+    const size_t shutdown = std::min(atShutdown.size(), all.size());
+    EXPECT_EQ(std::vector<uint16_t>(all.begin(), all.begin() + long(shutdown)), atShutdown);
+    return {all.begin() + long(shutdown), all.end()};
+}
+
+void WorkbenchTest::ExpectTheCardClosedByTheShutdown() {
+    uint16_t status = 0;
+    EXPECT_NE(QV_GetSts(&status), 0) << "the card stays closed";
+    const std::vector<uint16_t> codes = Codes();
+    ASSERT_FALSE(codes.empty());
+    EXPECT_EQ(codes.back(), qv720::kCmdReset);
 }
 
 void WorkbenchTest::ExpectWheelChoosesNothing(QWidget& window, std::initializer_list<const char*> choices) {

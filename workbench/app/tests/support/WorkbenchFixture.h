@@ -76,6 +76,12 @@ protected:
     // window's shutdown ends it, and so does a quit. Its exit code (-1: the loop did not end
     // within half a minute).
     int RunProgramLoop(std::function<void()> first);
+    // The same to the program's end, which must come: the codes the card received after the
+    // main window's shutdown had sent its own.
+    std::vector<uint16_t> CodesAfterTheShutdown(std::function<void()> first);
+    // The card as the shutdown leaves it: closed, its last request the shutdown's (the close's
+    // reset).
+    void ExpectTheCardClosedByTheShutdown();
     // A notch of the wheel over each named choice of the window (a combo box, a spin box, or a
     // page control's tabs), as the window system delivers it: each is on screen and can be
     // chosen, keeps its choice, and the card receives nothing.

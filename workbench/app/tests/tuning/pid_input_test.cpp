@@ -62,21 +62,12 @@ protected:
             // The dialog service gives the window back once its loop has ended.
             window.hide();
         };
-        std::vector<uint16_t> atShutdown;
-        QObject::connect(&Main(), &TMainForm::ShutdownDone, &Main(), [&] { atShutdown = Codes(); });
-        EXPECT_EQ(RunProgramLoop([this] { Item("Tb_PID")->trigger(); }), 0);
-        EXPECT_TRUE(wb().AppClosing);
+        const std::vector<uint16_t> after = CodesAfterTheShutdown([this] { Item("Tb_PID")->trigger(); });
         EXPECT_FALSE(Form().isVisible());
-        const std::vector<uint16_t> all = Codes();
-        EXPECT_GE(all.size(), atShutdown.size());
-        EXPECT_EQ(std::vector<uint16_t>(all.begin(), all.begin() + long(atShutdown.size())), atShutdown);
-        return {all.begin() + long(std::min(atShutdown.size(), all.size())), all.end()};
+        return after;
     }
     void ExpectTheCardClosed() {
-        uint16_t status = 0;
-        EXPECT_NE(QV_GetSts(&status), 0) << "the card stays closed";
-        ASSERT_FALSE(Codes().empty());
-        EXPECT_EQ(Codes().back(), kCmdReset) << "the last request is the shutdown's (its close resets)";
+        ExpectTheCardClosedByTheShutdown();
         EXPECT_FALSE(Main().StatusFrm1()->Timer1.isActive()) << "the status display reads no more";
         EXPECT_FALSE(Main().StartTimer.isActive()) << "no start-up step follows";
     }

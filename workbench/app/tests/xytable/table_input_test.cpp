@@ -67,30 +67,13 @@ protected:
         Main().Documents().OpenFile(ProgramDirFile("long.nc"));
         Card().ClearLogs();
     }
-    // Runs the program's event loop from the Run button's click to the program's end; the
-    // codes the card received after the shutdown had sent its own.
-    std::vector<uint16_t> RunToTheEnd() {
-        std::vector<uint16_t> atShutdown;
-        QObject::connect(&Main(), &TMainForm::ShutdownDone, &Main(), [&] { atShutdown = Codes(); });
-        EXPECT_EQ(RunProgramLoop([this] { Click("BT_Run"); }), 0);
-        EXPECT_TRUE(wb().AppClosing);
-        const std::vector<uint16_t> all = Codes();
-        EXPECT_GE(all.size(), atShutdown.size());
-        EXPECT_EQ(std::vector<uint16_t>(all.begin(), all.begin() + long(atShutdown.size())), atShutdown);
-        return {all.begin() + long(std::min(atShutdown.size(), all.size())), all.end()};
-    }
-    void ExpectTheCardClosed() {
-        uint16_t status = 0;
-        EXPECT_NE(QV_GetSts(&status), 0) << "the card stays closed";
-        ASSERT_GE(Codes().size(), 2u);
-        EXPECT_EQ(Codes().back(), kCmdReset) << "the last request is the shutdown's (its close resets)";
-    }
+    std::vector<uint16_t> RunToTheEnd() { return CodesAfterTheShutdown([this] { Click("BT_Run"); }); }
 };
 
 TEST_P(TableEndingTest, AQuitDuringARunLeavesTheShutdownTheLastWordToTheCard) {
     At(500, [] { QCoreApplication::quit(); });
     EXPECT_TRUE(RunToTheEnd().empty());
-    ExpectTheCardClosed();
+    ExpectTheCardClosedByTheShutdown();
     EXPECT_FALSE(Table().isVisible());
 }
 
@@ -98,7 +81,7 @@ TEST_P(TableEndingTest, ATerminationSignalDuringARunLeavesTheShutdownTheLastWord
     TerminationSignal termination([this] { Main().close(); });
     At(500, [] { std::raise(SIGTERM); });
     EXPECT_TRUE(RunToTheEnd().empty());
-    ExpectTheCardClosed();
+    ExpectTheCardClosedByTheShutdown();
 }
 
 QVCMD_BOTH_EDITIONS(TableInputTest);
