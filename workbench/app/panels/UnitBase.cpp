@@ -206,6 +206,9 @@ bool TBaseForm::eventFilter(QObject* watched, QEvent* event) {
 
 template <typename Value, typename Send, typename Keep>
 void TBaseForm::SendField(QLineEdit* edit, Value low, Value high, const char* name, Send send, Keep keep) {
+    // Only what the user typed since the field was filled: a command file may have set the card
+    // since, and tabbing through must not set it back.
+    if (!edit->isModified()) return;
     Value value{};
     if constexpr (std::is_same_v<Value, double>) {
         if (!kit_.ReadEditFloat(edit, value)) return;
@@ -219,7 +222,9 @@ void TBaseForm::SendField(QLineEdit* edit, Value low, Value high, const char* na
         kit_.LogCallReal(result, name, value);
     else
         kit_.LogCallInt(result, name, value);
-    if (result == 0) keep(wb_.Card(), value);
+    if (result != 0) return;
+    edit->setModified(false);
+    keep(wb_.Card(), value);
 }
 
 void TBaseForm::Ed_LmtSnsExit() {

@@ -300,16 +300,18 @@ void TCordForm::Bt_ImdInterpStrtClick() {
     }
 }
 
-void TCordForm::Ed_MixedVelExit() {
-    double value = 0;
-    if (!ListStartPending_ && kit_.ReadEditFloat(Ed_MixedVel, value))
-        kit_.LogCallReal(QV_SetSynVel(value), "QV_SetSynVel", value);
-}
+void TCordForm::Ed_MixedVelExit() { SendTypedValue(Ed_MixedVel, QV_SetSynVel, "QV_SetSynVel"); }
 
-void TCordForm::Ed_MixedAccExit() {
+void TCordForm::Ed_MixedAccExit() { SendTypedValue(Ed_MixedAcc, QV_SetSynAcc, "QV_SetSynAcc"); }
+
+void TCordForm::SendTypedValue(QLineEdit* edit, int16_t (*send)(double), const char* name) {
+    // Only what the user typed since the field was filled: a command file may have set the card
+    // since, and tabbing through must not set it back.
     double value = 0;
-    if (!ListStartPending_ && kit_.ReadEditFloat(Ed_MixedAcc, value))
-        kit_.LogCallReal(QV_SetSynAcc(value), "QV_SetSynAcc", value);
+    if (ListStartPending_ || !edit->isModified() || !kit_.ReadEditFloat(edit, value)) return;
+    const int16_t result = send(value);
+    kit_.LogCallReal(result, name, value);
+    if (result == 0) edit->setModified(false);
 }
 
 void TCordForm::SetProgrammingEnabled(bool on) {

@@ -48,6 +48,7 @@ private:
     void Bt_ImdInterpStrtClick();
     void Ed_MixedVelExit();
     void Ed_MixedAccExit();
+    void SendTypedValue(QLineEdit* edit, int16_t (*send)(double), const char* name);
     void ShowStartPointInputs();
     int ChosenStartPoint() const;
     // The last start-point coordinate (0 X .. 3 A) a start point moves.

@@ -279,11 +279,24 @@ TEST_P(BasePanelTest, TwoRefusedFieldsDoNotPullTheFocusFromEachOther) {
     EXPECT_TRUE(Card().Log().empty());
 }
 
-TEST_P(BasePanelTest, TabbingThroughUnchangedFieldsSendsEveryValueAgain) {
-    Field("Ed_LmtSns")->setFocus();
-    for (int i = 0; i < 4; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    EXPECT_THAT(Codes(), ElementsAre(kCmdLimitSense, kCmdEncoderSense, kCmdInterruptPeriod, kCmdSampleTime));
-    EXPECT_EQ(Recorded(), (QStringList{"QV_LmtSns(5)", "QV_EncSns(3)", "QV_SetIntrTm(500)", "QV_SetSmplTm(162)"}));
+TEST_P(BasePanelTest, TabbingThroughFieldsSendsOnlyWhatWasTypedSinceTheyWereFilled) {
+    ASSERT_EQ(QV_SetSmplTm(200), 0);  // as a command file sets it
+    Card().ClearLogs();
+    auto tabThrough = [this] {
+        Field("Ed_LmtSns")->setFocus();
+        for (int i = 0; i < 4; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    };
+    tabThrough();
+    EXPECT_TRUE(Card().Log().empty()) << "the card keeps the sample time the command file gave it";
+    EXPECT_TRUE(Recorded().isEmpty());
+
+    Leave("Ed_EncSns", "7");
+    EXPECT_THAT(Codes(), ElementsAre(kCmdEncoderSense));
+    EXPECT_EQ(wb().Card().EncoderSense, 7);
+    Card().ClearLogs();
+    tabThrough();
+    EXPECT_TRUE(Card().Log().empty()) << "a value the card took is not sent again";
+    EXPECT_EQ(Recorded(), QStringList{"QV_EncSns(7)"});
 }
 
 TEST_P(BasePanelTest, ARefusedParameterShowsTheErrorBoxAndKeepsTheRecord) {

@@ -372,6 +372,26 @@ TEST_P(CordPanelTest, TheAutomaticStopFollowsWhatTheCardLastAccepted) {
     EXPECT_EQ(Recorded(), (QStringList{"QV_CrdAuStpOff()", "QV_CrdAuStpOn()"}));
 }
 
+TEST_P(CordPanelTest, LeavingTheMixedFieldsSendsOnlyWhatWasTypedSinceTheyWereFilled) {
+    ASSERT_EQ(QV_SetSynVel(7), 0);  // as a command file sets it
+    Card().ClearLogs();
+    auto tabThrough = [this] {
+        Field("Ed_MixedVel")->setFocus();
+        QTest::keyClick(Field("Ed_MixedVel"), Qt::Key_Tab);
+        Field("Ed_MixedAcc")->setFocus();
+        QTest::keyClick(Field("Ed_MixedAcc"), Qt::Key_Tab);
+    };
+    tabThrough();
+    EXPECT_TRUE(Card().Log().empty()) << "the card keeps the velocity the command file gave it";
+
+    Leave("Ed_MixedAcc", "0.5");
+    EXPECT_THAT(Commands(), ElementsAre(kCmdSynAcc));
+    Card().ClearLogs();
+    tabThrough();
+    EXPECT_TRUE(Card().Log().empty()) << "a value the card took is not sent again";
+    EXPECT_EQ(Recorded(), QStringList{"QV_SetSynAcc(0.5)"});
+}
+
 TEST_P(CordPanelTest, TheStopButtonsSendAndRecord) {
     Click("Bt_StpMtn");
     Click("Bt_EStpMtn");
