@@ -16,7 +16,7 @@ std::optional<int32_t> ParseDecimalInt(std::string_view text);
 // No blanks, no hexadecimal, no infinity or NaN; a value beyond the double range is refused.
 std::optional<double> ParseDecimalReal(std::string_view text);
 
-// The same without std::optional, for callers that convert many: false where those give none.
+// The same without std::optional: false where those give none.
 bool ParseDecimalInt(std::string_view text, int32_t& value);
 bool ParseDecimalReal(std::string_view text, double& value);
 

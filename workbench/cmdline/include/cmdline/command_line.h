@@ -40,7 +40,7 @@ std::string FormatMessage(std::string_view text, std::string_view subject);
 // ParseCommandLine or into this object, which therefore is neither copied nor moved.
 class ParsedLine {
 public:
-    ParsedLine() {}  // leaves args unset: see there
+    ParsedLine() = default;
     ParsedLine(const ParsedLine&) = delete;
     ParsedLine& operator=(const ParsedLine&) = delete;
 
@@ -48,12 +48,7 @@ public:
     std::string_view text;     // after the comment and the blanks are removed
     std::string_view name;
     int argCount = 0;
-    // The first argCount, and empty ones after them. Set by ParseCommandLine only: every line
-    // is split into one of these, and clearing all ten on construction as well cost more than
-    // the split of a usual line.
-    union {
-        std::array<std::string_view, kMaxArguments> args;
-    };
+    std::array<std::string_view, kMaxArguments> args{};  // the first argCount; the rest empty
 
     // What "%s" shows in the workbench's messages: the line as written when it has
     // arguments, the stripped text when it has none.
@@ -61,33 +56,12 @@ public:
 
 private:
     friend bool ParseCommandLine(std::string_view line, ParsedLine& out);
-    static constexpr size_t kInlineChars = 256;
-    char inline_[kInlineChars];
-    std::string spill_;
+    std::string withoutBlanks_;  // the text, when the line had blanks to remove
 };
 
 // Splits a line. False for a no-op line (empty, starting with ";", or nothing but blanks and
 // a comment). Throws CommandError (with the unknown-command text) for parentheses that are not
 // one "(" and one final ")", and for more than 10 arguments. `line` must outlive `out`.
 bool ParseCommandLine(std::string_view line, ParsedLine& out);
-
-// The usual line: no blank, no comment, its one "(" after the name and its ")" at the end,
-// at most 10 arguments.
-struct UsualLine {
-    static constexpr size_t kMaxLength = 4096;
-    std::string_view name;
-    int argCount;
-    // Where the "(", the commas after it and the ")" are; set up to the ")" only.
-    std::array<uint32_t, kMaxArguments + 1> cut;
-
-    std::string_view Arg(std::string_view line, int i) const {
-        return {line.data() + cut[size_t(i)] + 1, cut[size_t(i) + 1] - cut[size_t(i)] - 1};
-    }
-};
-
-// Splits a usual line of 8 to kMaxLength characters as ParseCommandLine does and returns true;
-// false for any other line (with `out` partly set), which only ParseCommandLine takes, refusing
-// it where it must.
-bool SplitUsualLine(std::string_view line, UsualLine& out);
 
 } // namespace cmdline

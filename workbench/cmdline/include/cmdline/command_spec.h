@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <span>
 #include <type_traits>
+#include <unordered_map>
 #include <utility>
-#include <vector>
 
 namespace cmdline {
 
@@ -30,8 +30,8 @@ struct Signature {
 // Converted arguments by position: integers in ints, reals in reals (only the positions of
 // the signature are set).
 struct Arguments {
-    std::array<int32_t, kMaxArguments> ints;
-    std::array<double, kMaxArguments> reals;
+    std::array<int32_t, kMaxArguments> ints{};
+    std::array<double, kMaxArguments> reals{};
 };
 
 // Which bad argument a conversion error names: the default converts the last one first;
@@ -68,35 +68,14 @@ void ConvertArguments(const CommandSpec& spec, const ParsedLine& line, Arguments
 // and returns the call's result.
 int16_t Run(const CommandSpec& spec, const ParsedLine& line);
 
-class CommandIndex;
-// A usual line (see SplitUsualLine) whose name is in the index, with as many arguments as its
-// entry takes and every one of them converting: runs it as Run does, sets its result and
-// returns true. False, having run nothing, for every other line: the general path then runs
-// it or refuses it with its error.
-bool TryRunUsualLine(const CommandIndex& index, std::string_view line, int16_t& result);
-
 // Name lookup: whole names, with case. Throws std::logic_error for a table with a name twice.
 class CommandIndex {
 public:
     explicit CommandIndex(std::span<const CommandSpec> specs);
-    const CommandSpec* Find(std::string_view name) const noexcept;
-    // The same for a name whose first eight characters are readable even when it is shorter
-    // (a name at the start of a line of eight or more characters).
-    const CommandSpec* FindPadded(std::string_view name) const noexcept;
+    const CommandSpec* Find(std::string_view name) const;
 
 private:
-    struct Entry {
-        uint64_t head, tail;  // see NameWords
-        size_t length;
-        const CommandSpec* spec;
-    };
-    size_t Slot(size_t length, uint64_t tail) const;
-    const CommandSpec* Find(std::string_view name, uint64_t head, uint64_t tail) const noexcept;
-
-    std::vector<Entry> entries_;
-    std::vector<uint16_t> slots_;  // an entry's place + 1; 0: empty
-    uint64_t multiplier_ = 0;
-    unsigned shift_ = 0;
+    std::unordered_map<std::string_view, const CommandSpec*> byName_;
 };
 
 // ---- Building table entries from the functions they call ----
