@@ -1,11 +1,13 @@
 // The workbench's interpreter on a dry-run card (the library converts and checks every call
-// but sends nothing), against a bare dispatcher in paired rounds: a 100,000-line command file
-// of mixed commands through ExecCommandLine, and through a dispatcher that splits the line at
-// the parentheses and commas, looks the name up in a hash map, converts the numbers with
-// std::from_chars and makes one indirect call. The library's own share (the same calls with
-// their arguments converted beforehand) is measured against the same floor, since the
-// interpreter cannot be faster than the calls it makes, and is the floor of ExecCommandLine in a
-// third pairing, whose difference is the interpreter's own work.
+// but sends nothing): a 100,000-line command file of mixed commands through ExecCommandLine,
+// against its floor in paired rounds: the library calls the same lines make, with their
+// arguments converted beforehand, since the interpreter cannot cost less than the calls it
+// makes. The difference is the interpreter's own work. Beside it, as a peer and not a floor, a
+// bare dispatcher that splits the line at the parentheses and commas, looks the name up in a
+// hash map, converts the numbers with std::from_chars and makes one indirect call: what a
+// dispatcher costs that checks nothing (no grammar, counts, ranges or messages).
+// Goal: the interpreter's own work under 1 us a line (a 100,000-line file in under 0.1 s more
+// than its calls); what a user waits for in a run is bench_file_run's.
 #include "QVDll.h"
 #include "cmdline/command_spec.h"
 #include "paired.h"
@@ -56,7 +58,7 @@ std::vector<std::string> MakeCommandFile() {
     return lines;
 }
 
-// The bare dispatcher: as little as a dispatcher can do.
+// The bare dispatcher, the peer.
 class Baseline {
 public:
     Baseline() {
@@ -135,23 +137,18 @@ int main(int argc, char** argv) {
     };
 
     std::printf("bench_interpreter: %d lines of mixed commands, %d paired rounds\n", kLines, options.rounds);
-    const bench::Paired exec = bench::RunPaired(options.rounds, 0.05, bare, interpreter);
-    bench::Heading("ExecCommandLine (dry run) beside the bare dispatcher");
-    bench::PairedRows("bare dispatcher", "ExecCommandLine", exec, 1e9 / kLines, "ns/line");
-    const double linesPerSecond = kLines / exec.Subject().median;
-    std::printf("   ExecCommandLine: %.2f M lines/s (median)\n", linesPerSecond / 1e6);
-    bench::Goal("within 2x of the bare dispatcher", exec.Ratio().median <= 2.0);
-    bench::Goal("at least 12 M lines/s", linesPerSecond >= 12e6);
-
-    const bench::Paired calls1 = bench::RunPaired(options.rounds, 0.05, bare, library);
-    bench::Heading("the library calls alone (arguments converted beforehand) beside the bare dispatcher");
-    bench::PairedRows("bare dispatcher", "library calls", calls1, 1e9 / kLines, "ns/line");
-
-    // What the interpreter adds to the calls it makes, paired with them round by round.
     const bench::Paired own = bench::RunPaired(options.rounds, 0.05, library, interpreter);
-    bench::Heading("ExecCommandLine beside the library calls it makes");
+    bench::Heading("ExecCommandLine (dry run) beside the library calls it makes");
     bench::PairedRows("library calls", "ExecCommandLine", own, 1e9 / kLines, "ns/line");
     bench::Row("the interpreter's own work", own.Difference(), 1e9 / kLines, "ns/line");
+    std::printf("   ExecCommandLine: %.2f M lines/s (median)\n", kLines / own.Subject().median / 1e6);
+    bench::Goal("the interpreter's own work under 1 us a line", own.Difference().median < 1e-6 * kLines);
+
+    const bench::Paired peer = bench::RunPaired(options.rounds, 0.05, bare, interpreter);
+    bench::Heading("ExecCommandLine beside a peer, a bare dispatcher that checks nothing (no floor)");
+    bench::Row("peer: bare dispatcher", peer.Floor(), 1e9 / kLines, "ns/line");
+    bench::Row("ExecCommandLine", peer.Subject(), 1e9 / kLines, "ns/line");
+    bench::Row("ratio ExecCommandLine / peer (per round)", peer.Ratio(), 1.0, "x");
     std::printf("   lines with a non-zero result: %ld\n", failures);
     return 0;
 }

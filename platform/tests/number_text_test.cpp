@@ -47,7 +47,7 @@ TEST(NumberText, DecimalReals) {
     }
 }
 
-// The shapes the fast readers take, and their neighbours, against the full conversion bit for
+// The plain shapes, and their neighbours, against the full conversion bit for
 // bit: a sign, up to nine digits, a point, up to eighteen digits; then each with one character
 // turned into one that is no digit.
 TEST(NumberText, PlainShapesReadAsTheFullConversionDoes) {

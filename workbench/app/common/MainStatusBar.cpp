@@ -42,7 +42,14 @@ QString MainStatusBar::Text(Panel panel) const {
     return label ? label->text() : QString();
 }
 
-void MainStatusBar::SetGauge(int percent) { gauge_->setValue(percent); }
+void MainStatusBar::SetGauge(int percent, Paint paint) {
+    if (paint == Paint::Now) return gauge_->setValue(percent);
+    // A progress bar repaints a change itself unless its updates are off; turning them on
+    // again asks for the paint.
+    gauge_->setUpdatesEnabled(false);
+    gauge_->setValue(percent);
+    gauge_->setUpdatesEnabled(true);
+}
 
 int MainStatusBar::Gauge() const { return gauge_->value(); }
 

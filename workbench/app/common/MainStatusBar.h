@@ -20,7 +20,10 @@ public:
 
     void SetText(Panel panel, const QString& text);
     QString Text(Panel panel) const;
-    void SetGauge(int percent);
+    // The gauge paints a change it shows at once, also while the event loop is blocked (a
+    // command-file run shows its progress so); Later leaves it to the window's next paint.
+    enum class Paint { Now, Later };
+    void SetGauge(int percent, Paint paint = Paint::Now);
     int Gauge() const;
     QProgressBar* GaugeBar() const { return gauge_; }
 

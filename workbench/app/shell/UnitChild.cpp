@@ -45,6 +45,22 @@ QStringList TMDIChild::Lines() const {
     return lines;
 }
 
+QString TMDIChild::LinesText() const {
+    QString text;
+    if (RichEdit1_->isReadOnly()) {
+        // It holds a line shown only in part (HoldCutLines), which its block keeps whole.
+        for (const QString& line : Lines()) text += line + QLatin1Char('\n');
+        return text;
+    }
+    // The blocks' texts, each but the last followed by the separator that ends its block (a
+    // block holds no line feed or separator of its own).
+    text = RichEdit1_->document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    // An empty last block is no line (see Lines()).
+    if (!text.isEmpty() && !text.endsWith(QLatin1Char('\n'))) text += QLatin1Char('\n');
+    return text;
+}
+
 void TMDIChild::SetLines(const QStringList& lines) {
     QStringList shown;
     shown.reserve(lines.size());

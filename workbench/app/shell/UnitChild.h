@@ -20,6 +20,9 @@ public:
     // break that ends the last line. Each line is whole, also one that the editor shows only
     // in part (its beginning and a mark): a document with such a line takes no edits.
     QStringList Lines() const;
+    // The same lines as one text, each followed by a line feed ("" for none): read in one pass
+    // over the document, where Lines() visits every block.
+    QString LinesText() const;
     void SetLines(const QStringList& lines);
     // Appends a line after the last one.
     void AddLine(const QString& line);

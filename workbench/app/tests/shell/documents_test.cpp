@@ -195,6 +195,39 @@ TEST_P(DocumentsTest, ACutLineIsOneBlockWhateverItHolds) {
     EXPECT_FALSE(child.RichEdit1()->isReadOnly());
 }
 
+// The lines as one text, each ended by a line feed, are the lines Lines() gives, whether the
+// document was set, typed or holds a line shown in part.
+TEST_P(DocumentsTest, LinesTextHoldsEveryLineEndedByALineFeed) {
+    const auto joined = [](const QStringList& lines) {
+        QString text;
+        for (const QString& line : lines) text += line + QLatin1Char('\n');
+        return text;
+    };
+    const QStringList cases[] = {
+        {},
+        {""},
+        {"", ""},
+        {"QV_Axis(1)"},
+        {"QV_Axis(1)", ""},
+        {"", "QV_Axis(1)", "", ""},
+        {QString::fromUtf8("; \u00a0nbsp \u2028line separator \U0001F600"), "\tQV_Update()"},
+        {"a", QString(20000, QLatin1Char('b')), "", "c"},
+    };
+    for (const QStringList& lines : cases) {
+        SCOPED_TRACE(lines.join(QLatin1Char('|')).left(40).toStdString());
+        TMDIChild& child = Changed(lines);
+        EXPECT_EQ(child.LinesText(), joined(child.Lines()));
+    }
+    TMDIChild& typed = Changed({});
+    QTest::keyClicks(typed.RichEdit1(), "QV_Axis(1)");
+    QTest::keyClick(typed.RichEdit1(), Qt::Key_Return);
+    QTest::keyClick(typed.RichEdit1(), Qt::Key_Return);
+    QTest::keyClicks(typed.RichEdit1(), "; x");
+    EXPECT_EQ(typed.LinesText(), "QV_Axis(1)\n\n; x\n");
+    QTest::keyClick(typed.RichEdit1(), Qt::Key_Return);
+    EXPECT_EQ(typed.LinesText(), "QV_Axis(1)\n\n; x\n");
+}
+
 TEST_P(DocumentsTest, AFailedSaveSaysSoAndKeepsTheDocumentChangedAndOpen) {
     TMDIChild& child = Changed({"QV_Axis(1)"});
     const QString unwritable = Path("missing-dir/c.cmd");

@@ -29,6 +29,10 @@ using ::testing::ElementsAre;
 
 namespace {
 
+// A card slower than the pace of the run's progress (a few tens of ms on the platform clock):
+// the status bar then shows every line before it runs.
+constexpr int64_t kSlowTransactionMs = 40;
+
 class RunTest : public EditionTest {
 protected:
     void SetUp() override {
@@ -45,10 +49,13 @@ protected:
         return child;
     }
     QString Message() { return Main().StatusBar().Text(MainStatusBar::MessagePanel); }
-    // Whether the main window took input while the card received its transactions.
+    // Whether the main window took input while the slow card received its transactions.
     std::vector<bool> EnabledDuringTransactions() {
         std::vector<bool> seen;
-        Card().SetTransactionHook([this, &seen](const sim::Transaction&) { seen.push_back(Main().isEnabled()); });
+        Card().SetTransactionHook([this, &seen](const sim::Transaction&) {
+            seen.push_back(Main().isEnabled());
+            plat::ManualClock::AdvanceMillis(kSlowTransactionMs);
+        });
         Item("Tb_Run")->trigger();
         Card().SetTransactionHook(nullptr);
         return seen;
@@ -74,11 +81,51 @@ TEST_P(RunTest, RunsEveryLineWithItsProgressAndEndsWithTheFinishBox) {
 TEST_P(RunTest, ShowsTheLineNumberWhileRunning) {
     Document({"QV_Axis(1)", "QV_Axis(2)"});
     QStringList shown;
-    Card().SetTransactionHook([this, &shown](const sim::Transaction&) { shown << Message(); });
+    Card().SetTransactionHook([this, &shown](const sim::Transaction&) {
+        shown << Message();
+        plat::ManualClock::AdvanceMillis(kSlowTransactionMs);
+    });
     Item("Tb_Run")->trigger();
     Card().SetTransactionHook(nullptr);
     EXPECT_THAT(shown, ElementsAre(Text("   Now running line1", "   正在执行第1行"),
                                    Text("   Now running line2", "   正在执行第2行")));
+}
+
+// Lines of 10 ms: the progress is shown when the gauge changes, at most every 30 ms, and the
+// last line's at the end.
+TEST_P(RunTest, ShowsTheProgressEveryFewTensOfMilliseconds) {
+    Document(QStringList(100, "QV_Delay(10)"));
+    QSignalSpy gauge(Main().StatusBar().GaugeBar(), &QProgressBar::valueChanged);
+    Item("Tb_Run")->trigger();
+    std::vector<int> values;
+    for (const QList<QVariant>& call : gauge) values.push_back(call[0].toInt());
+    std::vector<int> expected;
+    for (int p = 1; p <= 100; p += 3) expected.push_back(p);  // lines 1, 4, ..., 100 of 100
+    expected.push_back(0);
+    EXPECT_EQ(values, expected);
+    EXPECT_EQ(Message(), QString::fromUtf8("已经停止执行"));
+}
+
+// However fast the lines, a box shows the status bar as every line's progress left it: the
+// failing line's text and gauge; then the usual ending.
+TEST_P(RunTest, ABoxShowsTheProgressOfItsLine) {
+    QStringList lines(300, "QV_ClrSts()");
+    lines[249] = "QV_Axis(7)";
+    Document(lines);
+    QString shownText;
+    int shownGauge = -1;
+    dialogs.onBox = [&](const DialogRecord&) {
+        shownText = Message();
+        shownGauge = Main().StatusBar().Gauge();
+    };
+    Item("Tb_Run")->trigger();
+    EXPECT_EQ(dialogs.BoxTexts(), QStringList{Text("Line 250 Command executing error:1=QV_Axis(7)",
+                                                   "第250行命令执行错误:1=QV_Axis(7)")});
+    EXPECT_EQ(shownText, Text("   Now running line250", "   正在执行第250行"));
+    EXPECT_EQ(shownGauge, 83);
+    EXPECT_EQ(Message(), Text("Program stopped", "已经停止执行"));
+    EXPECT_EQ(Main().StatusBar().Gauge(), 0);
+    EXPECT_TRUE(Main().isEnabled());
 }
 
 struct StopCase {
