@@ -14,6 +14,7 @@
 #include "QVDll.h"
 #include "cmdline/command_spec.h"
 #include "paired.h"
+#include "recorded_numbers.h"
 #include "qvcmd/interpreter.h"
 #include "sim/machine.h"
 
@@ -23,7 +24,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,11 +56,9 @@ std::vector<std::string> OrdinaryLines() {
 
 // Settings and reads as the panels record them, each accepted by the card.
 std::vector<std::string> RecordedLines() {
-    std::mt19937 random(720);
-    auto real = [&](double low, double high) {
-        return cmdline::FormatReal(std::uniform_real_distribution<double>(low, high)(random));
-    };
-    auto integer = [&](int low, int high) { return std::to_string(std::uniform_int_distribution<int>(low, high)(random)); };
+    bench::RecordedNumbers numbers(720);
+    auto real = [&](double low, double high) { return numbers.Real(low, high); };
+    auto integer = [&](int low, int high) { return numbers.Integer(low, high); };
     std::vector<std::string> lines;
     while (lines.size() < size_t(kLines)) {
         switch (lines.size() % 10) {

@@ -11,12 +11,12 @@
 #include "QVDll.h"
 #include "cmdline/command_spec.h"
 #include "paired.h"
+#include "recorded_numbers.h"
 #include "qvcmd/interpreter.h"
 #include "sim/machine.h"
 
 #include <charconv>
 #include <cstdio>
-#include <random>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -28,11 +28,9 @@ constexpr int kLines = 100000;
 
 // A command file as the panels record them: settings, segments, reads, a few comments.
 std::vector<std::string> MakeCommandFile() {
-    std::mt19937 random(720);
-    auto real = [&](double low, double high) {
-        return cmdline::FormatReal(std::uniform_real_distribution<double>(low, high)(random));
-    };
-    auto integer = [&](int low, int high) { return std::to_string(std::uniform_int_distribution<int>(low, high)(random)); };
+    bench::RecordedNumbers numbers(720);
+    auto real = [&](double low, double high) { return numbers.Real(low, high); };
+    auto integer = [&](int low, int high) { return numbers.Integer(low, high); };
     std::vector<std::string> lines;
     lines.reserve(kLines);
     while (lines.size() < size_t(kLines)) {
