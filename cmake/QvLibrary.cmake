@@ -12,17 +12,6 @@ function(qv_export_library target)
   endif()
 endfunction()
 
-# qv_link_as_one_unit(<target>...)
-# Code whose hot calls are chains of small functions in several files: in an optimised GCC
-# build its targets are linked as one unit, so that a chain costs what its work does.
-function(qv_link_as_one_unit)
-  include(CheckIPOSupported)
-  check_ipo_supported(RESULT supported LANGUAGES CXX)
-  if(supported AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
-    set_property(TARGET ${ARGN} PROPERTY INTERPROCEDURAL_OPTIMIZATION TRUE)
-  endif()
-endfunction()
-
 # qv_add_gtest(<name> SOURCES ... LIBS ... [WINDOWS])
 # One test executable, its cases registered with CTest one by one, and the whole program run
 # once more in one process (label "whole"), so that state one test leaves to the next cannot
