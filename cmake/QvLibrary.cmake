@@ -37,15 +37,3 @@ function(qv_add_gtest name)
       "FONTCONFIG_FILE=${fonts}/wider-fonts.conf;QT_QPA_PLATFORM=offscreen:configfile=${fonts}/larger-fonts-screen.json;QT_ENABLE_HIGHDPI_SCALING=0")
   endif()
 endfunction()
-
-# qv_add_subfolders(): every direct subfolder of the current folder that has a CMakeLists.txt
-# joins the build, so a new benchmark, fuzzer or stand-in needs no edit here. A macro, so
-# that the subfolders see the variables of the folder that calls it.
-macro(qv_add_subfolders)
-  file(GLOB _qv_children LIST_DIRECTORIES true ${CMAKE_CURRENT_SOURCE_DIR}/*)
-  foreach(_qv_child ${_qv_children})
-    if(EXISTS ${_qv_child}/CMakeLists.txt)
-      add_subdirectory(${_qv_child})
-    endif()
-  endforeach()
-endmacro()

@@ -1,0 +1,67 @@
+# The folders of the build are named, never found: a folder lost by mistake (a bad merge, a
+# move) fails the configuration instead of dropping its sources and tests unseen, and a new
+# folder that nobody listed fails it too instead of never being built.
+
+# qv_add_folders(<folder>...)
+# The folders of the current folder that join the build, each with its own CMakeLists.txt.
+function(qv_add_folders)
+  foreach(folder IN LISTS ARGN)
+    if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/CMakeLists.txt)
+      message(FATAL_ERROR "${CMAKE_CURRENT_SOURCE_DIR}/${folder}: a listed folder of the build is missing")
+    endif()
+    add_subdirectory(${folder})
+  endforeach()
+  file(GLOB children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  foreach(child IN LISTS children)
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt AND NOT child IN_LIST ARGN)
+      message(FATAL_ERROR "${CMAKE_CURRENT_SOURCE_DIR}/${child} has a CMakeLists.txt but is not listed in "
+                          "${CMAKE_CURRENT_LIST_FILE}")
+    endif()
+  endforeach()
+endfunction()
+
+# qv_folder_sources(<variable> PATTERNS <pattern>... FOLDERS <folder>...)
+# The files that match the patterns ("*.cpp", "*_test.cpp") in each listed folder, relative to
+# the current one ("." is the current one itself); a listed folder that holds none fails the configuration, and so does a
+# folder below the current one that holds such files but is not listed (folders with a
+# CMakeLists.txt of their own are theirs).
+function(qv_folder_sources variable)
+  cmake_parse_arguments(ARG "" "" "PATTERNS;FOLDERS" ${ARGN})
+  set(here ${CMAKE_CURRENT_SOURCE_DIR})
+  set(found "")
+  foreach(folder IN LISTS ARG_FOLDERS)
+    set(globs "")
+    foreach(pattern IN LISTS ARG_PATTERNS)
+      list(APPEND globs ${here}/${folder}/${pattern})
+    endforeach()
+    file(GLOB files CONFIGURE_DEPENDS ${globs})
+    if(NOT files)
+      message(FATAL_ERROR "${here}/${folder}: a listed folder of sources is missing or holds no ${ARG_PATTERNS}")
+    endif()
+    list(APPEND found ${files})
+  endforeach()
+
+  set(globs "")
+  foreach(pattern IN LISTS ARG_PATTERNS)
+    list(APPEND globs ${here}/${pattern})
+  endforeach()
+  file(GLOB_RECURSE everywhere CONFIGURE_DEPENDS RELATIVE ${here} ${globs})
+  foreach(file IN LISTS everywhere)
+    get_filename_component(folder ${file} DIRECTORY)
+    set(owned_elsewhere FALSE)
+    set(parent ${folder})
+    while(parent)
+      if(EXISTS ${here}/${parent}/CMakeLists.txt)
+        set(owned_elsewhere TRUE)
+      endif()
+      get_filename_component(parent ${parent} DIRECTORY)
+    endwhile()
+    if(NOT folder)
+      set(folder .)
+    endif()
+    if(NOT owned_elsewhere AND NOT folder IN_LIST ARG_FOLDERS)
+      message(FATAL_ERROR "${here}/${file} lies in a folder that ${CMAKE_CURRENT_LIST_FILE} does not list")
+    endif()
+  endforeach()
+  set(${variable} ${found} PARENT_SCOPE)
+endfunction()
