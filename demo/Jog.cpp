@@ -7,7 +7,6 @@
 #include "Language.h"
 #include "TrajApi.h"
 
-#include "qv720/axis_commands.h"
 #include "w32/files.h"
 
 #include <QMouseEvent>
@@ -109,16 +108,16 @@ bool JogControl::CheckAxesReady() {
             if (w & bits) return true;
         return false;
     };
-    if (any(qv720::kStsServoAlarm)) {
+    if (any(ServoAlm)) {
         ShowRefusal(InLanguage(kDriverAlarm));
         return true;
     }
-    if (any(qv720::kStsLimits)) {
+    if (any(PosLmtTriggered | NegLmtTriggered)) {
         ShowRefusal(InLanguage(kLimitTripped));
         return true;
     }
     for (uint16_t w : words)
-        if (!(w & qv720::kStsLoopClosed)) {
+        if (!(w & LoopClosed)) {
             ShowRefusal(InLanguage(kAxisClosed));
             return true;
         }

@@ -6,9 +6,9 @@
 #include "QVDll.h"
 #include "paired.h"
 #include "plat/clock.h"
+#include "plat/sim_setting.h"
 #include "shared_state.h"
 #include "transport.h"
-#include "sim/machine.h"
 
 #include <cstdio>
 #include <string>
@@ -46,10 +46,10 @@ void InList(std::size_t n, Segment segment) {
     (void)sink;
 }
 
+// A card as fresh as a new one: its reset clears its axes and coordinate system.
 bool OpenCard() {
-    sim::Machine::Instance().Reconfigure("pci:0");
     qv::InitSharedState(qv::Shared());
-    return QV_Open(0xFFFF, 0) == 0 && QV_StrtList() == 0;
+    return QV_Open(0xFFFF, 0) == 0 && QV_Reset() == 0 && QV_StrtList() == 0;
 }
 
 // Each segment kind on a card of its own, so that it starts where its segments fit.
@@ -60,11 +60,12 @@ void Measure(const char* name, int rounds, Segment segment) {
         std::printf("\n%s: the simulated card did not take the segment\n", name);
         return;
     }
-    const sim::Transaction sent = sim::Machine::Instance().FindPci(0)->Log().back();
+    // The library's transaction record still holds what the card received last.
+    const auto sent = qv::Process().transaction;
     const bench::Paired times = bench::RunPaired(
         rounds, 1.0,
         [&](std::size_t n) {
-            InList(n, [&] { return qv::IN_SendWords(sent.argCount, sent.code, sent.args.data()); });
+            InList(n, [&] { return qv::IN_SendWords(sent.argCount, sent.code, sent.args); });
         },
         [&](std::size_t n) { InList(n, segment); }, kSlices);
     bench::Heading(std::string(name) + " in list mode beside its own transaction sent again");
@@ -83,6 +84,7 @@ int main(int argc, char** argv) {
     const bench::Options options = bench::ParseOptions(argc, argv);
     // The manual clock keeps the card from running periods while the benchmark measures.
     plat::ManualClock::Enable();
+    plat::SimSetting::Override("pci:0");
     std::printf("bench_geometry: %d paired rounds\n", options.rounds);
     Measure("QV_LnXY", options.rounds, Line);
     Measure("QV_ArcXYP", options.rounds, Arc);

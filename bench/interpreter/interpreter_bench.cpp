@@ -13,7 +13,7 @@
 #include "paired.h"
 #include "recorded_numbers.h"
 #include "qvcmd/interpreter.h"
-#include "sim/machine.h"
+#include "plat/sim_setting.h"
 
 #include <charconv>
 #include <cstdio>
@@ -96,7 +96,7 @@ private:
 
 int main(int argc, char** argv) {
     const bench::Options options = bench::ParseOptions(argc, argv);
-    sim::Machine::Instance().Reconfigure("pci:0");
+    plat::SimSetting::Override("pci:0");
     if (QV_Open(0xFFFF, 0) != 0) {
         std::fprintf(stderr, "the simulated card did not open\n");
         return 1;

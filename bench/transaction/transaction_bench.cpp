@@ -4,7 +4,7 @@
 // should cost less than that one call. Paired rounds, batches of calls each.
 #include "QVDll.h"
 #include "paired.h"
-#include "sim/machine.h"
+#include "plat/sim_setting.h"
 
 #include <cstdio>
 #include <fcntl.h>
@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
         std::perror("bench_transaction: the entropy count of /dev/urandom");
         return 1;
     }
-    sim::Machine::Instance().Reconfigure("pci:0");
+    plat::SimSetting::Override("pci:0");
     if (QV_Open(0xFFFF, 0) != 0) {
         std::fprintf(stderr, "bench_transaction: the simulated card did not open\n");
         return 1;

@@ -21,6 +21,7 @@ constexpr int16_t kLastAxis = 4;
 static_assert(PrflModeT == int(ProfileMode::T) && PrflModeV == int(ProfileMode::V) &&
               PrflModeS == int(ProfileMode::S) && PrflModeG == int(ProfileMode::G) &&
               PrflModeCrd == int(ProfileMode::Coordinated));
+static_assert(QV_MODE_PRFL_SHIFT == qv720::kModeProfileShift && QV_MODE_PRFL_FIELD == qv720::kModeProfileField);
 
 // T, V and S take the axis out of coordinated motion: a mapped current axis loses its map
 // record (it stays flagged as mapped), so that later solves leave it out.

@@ -16,6 +16,12 @@ namespace {
 
 using namespace qv720;
 
+// The public names of the capture's signals and mode words are the card's.
+static_assert(SpyAtlPos == kSpyActualPosition && SpyAtlVel == kSpyActualVelocity && SpyPosErr == kSpyPositionError &&
+              SpyPrflPos == kSpyProfilePosition && SpyPrflVel == kSpyProfileVelocity &&
+              SpyPrflAcc == kSpyProfileAcceleration);
+static_assert(QV_SPY_MODE_AXIS1 == kSpyModeAxis1 && QV_SPY_NEXT_AXIS == kSpyNextAxis);
+
 // A flag word of all ones is what a driver that no longer answers gives for every read.
 constexpr uint16_t kDeadDriver = 0xFFFF;
 

@@ -7,6 +7,12 @@
 
 namespace qv {
 
+// The public names of the coordinate status bits are the card's.
+static_assert(CrdMtnDone == qv720::kCrdMotionDone && CrdListEnd == qv720::kCrdListClosed &&
+              CrdSegDone == qv720::kCrdSegmentDone && CrdAuStp == qv720::kCrdAutoStop &&
+              CrdImmediate == qv720::kCrdImmediate && CrdNoMap == qv720::kCrdNoMap &&
+              CrdAxisErr == qv720::kCrdAxisError);
+
 CmdResult SegmentStart(double start[kAxisCount]) {
     if (!InListMode()) return QV_GetPrfPnt(start);
     for (int i = 0; i < kAxisCount; ++i) start[i] = Shared().endPoint[i];

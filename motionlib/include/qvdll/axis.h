@@ -6,8 +6,10 @@
 #include "qvdll/api.h"
 #include "qvdll/types.h"
 
-/* PrflMode: the profile mode, as bits 11-13 of the mode word show it (QV_GetMode). */
+/* PrflMode: the profile mode, as bits 11-13 of the mode word show it (QV_GetMode): the word
+ * AND QV_MODE_PRFL_FIELD, shifted right by QV_MODE_PRFL_SHIFT. */
 enum PrflMode { PrflModeT = 0, PrflModeV = 1, PrflModeS = 2, PrflModeG = 3, PrflModeCrd = 5 };
+enum { QV_MODE_PRFL_SHIFT = 11, QV_MODE_PRFL_FIELD = 0x3800 };
 
 QVDLL_API CmdResult QV_Axis(int16_t axis); /* 1..4; any other axis gives 1 */
 QVDLL_API CmdResult QV_AxisI(void);        /* always -7 */

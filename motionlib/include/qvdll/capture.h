@@ -1,7 +1,6 @@
 #pragma once
 /* Data capture: the card samples chosen signals every servo period into two buffers of its
- * program memory; the host collects one buffer's words at a time and can unpack them.
- * The signal codes are the card's, listed with its protocol in qv720/protocol.h. */
+ * program memory; the host collects one buffer's words at a time and can unpack them. */
 #include "qvdll/api.h"
 #include "qvdll/types.h"
 
@@ -14,7 +13,25 @@ typedef struct SpyItem {
     uint16_t type;
 } SpyItem;
 
+/* SpySignal: the signals the card samples (SpyItem.signal) of the axis the capture mode word
+ * names. Two words give a signed 32-bit value, low half first (positions and the error in
+ * pulses, velocities and the acceleration in Fix16 per servo period), one word its low half,
+ * three words its card float. */
+enum SpySignal {
+    SpyAtlPos = 0x10,  /* actual position */
+    SpyAtlVel = 0x11,  /* actual velocity */
+    SpyPosErr = 0x12,  /* position error: profile position - actual position */
+    SpyPrflPos = 0x13, /* profile position */
+    SpyPrflVel = 0x14, /* profile velocity */
+    SpyPrflAcc = 0x15  /* profile acceleration */
+};
+
 enum {
+    /* The capture mode word of axis n (1..4) is QV_SPY_MODE_AXIS1 + QV_SPY_NEXT_AXIS * (n - 1);
+     * any other mode names axis 1. A signal plus QV_SPY_NEXT_AXIS * k (k = 1..3) samples the
+     * k-th axis after the named one, cyclically. */
+    QV_SPY_MODE_AXIS1 = 0x500,
+    QV_SPY_NEXT_AXIS = 0x100,
     QV_SPY_ITEMS = 9,         /* items in a list */
     QV_SPY_READ_WORDS = 3400, /* words a read delivers at most */
     QV_SPY_ROW = 1960         /* doubles per item row of QV_GetSpy */

@@ -3,6 +3,7 @@
  * acceleration, override, coordinate status and points, buffered commands.
  * Decorated name: _QV_GetAxPrflPnt@4 is QV_GetAxPrflPnt. */
 #include "qvdll/api.h"
+#include "qvdll/status_words.h"
 #include "qvdll/types.h"
 
 QVDLL_API CmdResult QV_StrtList(void);
@@ -22,7 +23,7 @@ QVDLL_API CmdResult QV_SetVelMul(double factor);
 QVDLL_API CmdResult QV_SetMaxE(double maxChordError);
 QVDLL_API CmdResult QV_ArcRErrLmt(double limit);
 
-/* CrdSts: the coordinate status word. */
+/* CrdSts: the coordinate status word (qvdll/status_words.h). */
 QVDLL_API CmdResult QV_GetCrdSts(uint16_t* status);
 QVDLL_API CmdResult QV_GetMtnNm(uint16_t* number);
 /* CrdPoint: four doubles X, Y, Z, A; the axis points hold axes 1..4. */

@@ -2,27 +2,10 @@
 /* Status and mode words, switches, limits, capture and interrupts of the selected axis (some
  * settings are card-wide, as noted). Decorated name: _QV_GetAxis@4 is QV_GetAxis. */
 #include "qvdll/api.h"
+#include "qvdll/status_words.h"
 #include "qvdll/types.h"
 
-/* AxisSts: the status word of an axis; each name is its bit's mask. */
-enum AxisSts {
-    MtnDone = 0x0001,         /* motion done */
-    ServoAlm = 0x0002,        /* servo (drive) alarm */
-    BrkReached = 0x0004,      /* break point reached */
-    Captured = 0x0008,        /* position captured */
-    MtnErr = 0x0010,          /* motion error */
-    PosLmtTriggered = 0x0020, /* positive limit tripped */
-    NegLmtTriggered = 0x0040, /* negative limit tripped */
-    HostCmdErr = 0x0080,      /* host command error */
-    LoopClosed = 0x0100,      /* servo loop closed */
-    AxisOn = 0x0200,          /* drive enabled */
-    InMtn = 0x0400,           /* axis in motion */
-    LmtOn = 0x0800,           /* limit switches enabled */
-    AxisField = 0x3000,       /* the two-bit field QV_GetAxis returns */
-    HomeCapt = 0x4000,        /* home capture */
-    IndexCapt = 0x8000        /* index capture */
-};
-
+/* AxisSts: the status word (qvdll/status_words.h). */
 QVDLL_API CmdResult QV_GetSts(uint16_t* status);
 QVDLL_API CmdResult QV_GetMode(uint16_t* mode); /* bits 11-13: PrflMode */
 QVDLL_API CmdResult QV_GetCmdSts(uint16_t* commandStatus);

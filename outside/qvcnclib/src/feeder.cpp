@@ -4,7 +4,6 @@
 #include "machine.h"
 #include "messages.h"
 #include "plat/clock.h"
-#include "qv720/coord_commands.h"
 
 #include <algorithm>
 #include <cmath>
@@ -47,7 +46,7 @@ int16_t Feeder::Next(FeedError& error) {
     uint16_t status = 0, number = 0;
     if (QV_GetCrdSts(&status) != ResultOk || QV_GetMtnNm(&number) != ResultOk)
         return Fail(error, text::kCardSilent, LineAt(next_)), kFailed;
-    if (status & qv720::kCrdListClosed) {
+    if (status & CrdListEnd) {
         // A stop closed the list: wait until the caller opens it again.
         if (!interrupted_) Interrupted(number);
         plat::SleepMillis(kPollMillis);
@@ -56,7 +55,7 @@ int16_t Feeder::Next(FeedError& error) {
     if (interrupted_ && !Resume(error)) return kFailed;
     while (!sent_.empty() && Before(sent_.front().first, number)) sent_.pop_front();
 
-    const bool idle = (status & qv720::kCrdMotionDone) != 0;
+    const bool idle = (status & CrdMtnDone) != 0;
     for (int handed = 0; next_ < program_.steps.size() && handed < kSegmentsPerCall;) {
         const Step& step = program_.steps[next_];
         if (step.kind == Step::Kind::Dwell) {

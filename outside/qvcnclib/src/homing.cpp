@@ -3,8 +3,6 @@
 #include "QVDll.h"
 #include "machine.h"
 #include "plat/clock.h"
-#include "qv720/axis_commands.h"
-#include "qv720/coord_commands.h"
 #include "w32/messages.h"
 
 #include <cstdlib>
@@ -24,7 +22,7 @@ void ProcessMessages() {
 bool MotionDone(CmdResult& result) {
     uint16_t status = 0;
     result = QV_GetCrdSts(&status);
-    return result != ResultOk || (status & qv720::kCrdMotionDone);
+    return result != ResultOk || (status & CrdMtnDone);
 }
 
 // Stops the motion and waits, within a bound, until the card reports it at rest.
@@ -50,7 +48,7 @@ int16_t Home(int32_t code) {
     point[axis - 1] += code > 0 ? kHomingTravel : -kHomingTravel;
     if (CmdResult r = QV_LnXYZ(point[0], point[1], point[2]); r != ResultOk) return r;
 
-    const uint16_t limit = code > 0 ? qv720::kStsPositiveLimit : qv720::kStsNegativeLimit;
+    const uint16_t limit = code > 0 ? PosLmtTriggered : NegLmtTriggered;
     for (;;) {
         plat::SleepMillis(kPollMillis);
         ProcessMessages();

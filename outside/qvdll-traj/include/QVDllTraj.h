@@ -6,6 +6,7 @@
  * first argument instead of acting on a selected one. Coordinates X, Y and Z are axes 1, 2 and
  * 3 from the open on; nothing is mapped by the caller. Every function returns a CmdResult. */
 #include "qvdll/api.h"
+#include "qvdll/status_words.h"
 #include "qvdll/types.h"
 
 /* Card: as the main library. The open, the reset and the hardware reset also tie X, Y, Z to

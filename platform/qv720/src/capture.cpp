@@ -16,7 +16,8 @@ constexpr unsigned kMaxSampleWords = 9 * 3;
 constexpr uint16_t kSignalKind = 0xFF;
 constexpr uint16_t kSignalAxisShift = 8;
 constexpr uint16_t kSignalAxisMask = 0x3;
-constexpr unsigned kFirstAxisMode = 5;  // high byte of the mode word naming axis 1
+static_assert(kSpyNextAxis == 1u << kSignalAxisShift && kSpyModeAxis1 % kSpyNextAxis == 0);
+constexpr unsigned kFirstAxisMode = kSpyModeAxis1 >> kSignalAxisShift;  // high byte of the mode word naming axis 1
 
 bool KnownSignal(uint16_t signal) {
     uint16_t kind = signal & kSignalKind;
@@ -92,7 +93,7 @@ bool DspMemory::SetSpyItems(uint16_t mode, const std::array<SpyItem, 9>& items) 
     }
     items_ = items;
     itemCount_ = count;
-    unsigned named = mode >> 8;
+    unsigned named = mode >> kSignalAxisShift;
     spyAxis_ = named >= kFirstAxisMode && named < kFirstAxisMode + 4 ? named - kFirstAxisMode : 0;
     return true;
 }

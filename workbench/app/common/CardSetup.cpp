@@ -1,7 +1,6 @@
 #include "CardSetup.h"
 
 #include "QVDll.h"
-#include "qv720/axis_commands.h"
 #include "w32/files.h"
 
 void SetUpCard(const qvcmd::CardSettings& card, const std::array<qvcmd::AxisSettings, qvcmd::kAxisCount>& axes,
@@ -31,8 +30,8 @@ AxisAlarms ReadAxisAlarms(const qvcmd::MachineParams& machine) {
         uint16_t status = 0;
         QV_GetSts(&status);
         if (!machine.AxisInUse[size_t(n - 1)]) status = 0;
-        alarms.servoAlarm |= (status & qv720::kStsServoAlarm) != 0;
-        alarms.limitTripped |= (status & qv720::kStsLimits) != 0;
+        alarms.servoAlarm |= (status & ServoAlm) != 0;
+        alarms.limitTripped |= (status & (PosLmtTriggered | NegLmtTriggered)) != 0;
     }
     return alarms;
 }

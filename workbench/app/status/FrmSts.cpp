@@ -21,9 +21,6 @@ namespace {
 
 constexpr int kLampPixels = 14;
 constexpr int kClipStopFrame = 180;
-// The profile-mode field of the mode word.
-constexpr int kProfileShift = 11;
-constexpr uint16_t kProfileField = 7;
 
 struct Row {
     const char* name;
@@ -219,7 +216,7 @@ void TStatusFrm::ShowStatusBit(const StatusRow& row) {
 }
 
 void TStatusFrm::ShowProfileMode(uint16_t mode, const std::array<Indicator*, ProfileRowCount>& lamps) {
-    const uint16_t field = (mode >> kProfileShift) & kProfileField;
+    const uint16_t field = (mode & QV_MODE_PRFL_FIELD) >> QV_MODE_PRFL_SHIFT;
     const uint16_t* const known = std::find(std::begin(kProfileModeOf), std::end(kProfileModeOf), field);
     // A mode with no lamp of its own leaves the lamps as they were.
     if (known == std::end(kProfileModeOf)) return;

@@ -5,7 +5,6 @@
 
 #include "QVDll.h"
 #include "gui/held_keys.h"
-#include "qv720/axis_commands.h"
 #include "w32/files.h"
 
 #include <QAbstractItemView>
@@ -55,8 +54,8 @@ void PidJog::RemoveKeyHook() {
 }
 
 void PidJog::ShowLimits(uint16_t status) {
-    w_.inc->setEnabled((status & qv720::kStsPositiveLimit) == 0);
-    w_.dec->setEnabled((status & qv720::kStsNegativeLimit) == 0);
+    w_.inc->setEnabled((status & PosLmtTriggered) == 0);
+    w_.dec->setEnabled((status & NegLmtTriggered) == 0);
 }
 
 bool PidJog::Begin(Held which, bool positive) {

@@ -8,7 +8,6 @@
 #include "panels/PanelKit.h"
 
 #include "QVDll.h"
-#include "qv720/axis_commands.h"
 #include "qvcmd/settings.h"
 
 #include <QCheckBox>
@@ -260,8 +259,7 @@ bool PidTestMotions::ReleaseOtherAxes(int axis) {
         if (!Sent(QV_Axis(int16_t(other)), "QV_Axis", {double(other)})) return false;
         uint16_t mode = 0;
         const bool read = QV_GetMode(&mode) == 0;
-        if (read && (mode & qv720::kModeProfileField) >> qv720::kModeProfileShift !=
-                        uint16_t(qv720::ProfileMode::Coordinated))
+        if (read && (mode & QV_MODE_PRFL_FIELD) >> QV_MODE_PRFL_SHIFT != PrflModeCrd)
             continue;
         // A profile of its own takes the axis out of coordinated motion, on the card and in the
         // library's solve; the stop keeps it from setting off for a target it was given before.
@@ -479,7 +477,7 @@ void PidTestMotions::MtnTimerTimer() {
     }
     uint16_t status = 0;
     QV_GetSts(&status);
-    if (status & qv720::kStsLimits) QV_SmthStp();
+    if (status & (PosLmtTriggered | NegLmtTriggered)) QV_SmthStp();
     QV_Update();
     TestDirection = !TestDirection;
     MtnTimer.setInterval(interval);

@@ -1,6 +1,5 @@
 #include "TwoAxisCapture.h"
 
-#include "qv720/protocol.h"
 
 #include <cmath>
 
@@ -8,14 +7,13 @@ namespace {
 
 constexpr uint16_t kCardFloatWords = 3;
 constexpr uint16_t kCardFloatType = 1;
-constexpr uint16_t kNextAxis = 0x100;
 
 } // namespace
 
 std::array<SpyItem, QV_SPY_ITEMS> TwoAxisCapture::Items() {
     std::array<SpyItem, QV_SPY_ITEMS> items{};
-    items[0] = {qv720::kSpyProfilePosition, kCardFloatWords, kCardFloatType};
-    items[1] = {uint16_t(qv720::kSpyProfilePosition + kNextAxis), kCardFloatWords, kCardFloatType};
+    items[0] = {SpyPrflPos, kCardFloatWords, kCardFloatType};
+    items[1] = {uint16_t(SpyPrflPos + QV_SPY_NEXT_AXIS * 1), kCardFloatWords, kCardFloatType};
     return items;
 }
 

@@ -11,7 +11,6 @@
 #include "QVCNCLib.h"
 #include "QVDll.h"
 #include "gui/held_keys.h"
-#include "qv720/coord_commands.h"
 #include "w32/files.h"
 
 #include <QAbstractItemView>
@@ -162,7 +161,7 @@ void TTableForm::JogClick(const JogButton& b) {
     flags_.ManualBusy = false;
 }
 
-WaitEnd TTableForm::WaitSegmentDone() { return wait_.UntilCrdBit(qv720::kCrdSegmentDone); }
+WaitEnd TTableForm::WaitSegmentDone() { return wait_.UntilCrdBit(CrdSegDone); }
 
 void TTableForm::HomeClick(const JogButton& b) {
     TableWait::Scope busy(wait_);

@@ -14,7 +14,6 @@
 #include "QVCNCLib.h"
 #include "QVDll.h"
 #include "plat/replace_file.h"
-#include "qv720/coord_commands.h"
 #include "w32/files.h"
 
 #include <QCoreApplication>
@@ -126,7 +125,7 @@ TTableForm::RunEnd TTableForm::FeedProgram() {
     flags_.FileFed = true;
     // All motion done; a pause holds the run until it is resumed or stopped.
     const WaitEnd waited = wait_.UntilCrdStatus(
-        [this](uint16_t status) { return runStopped_ || ((status & qv720::kCrdMotionDone) && !flags_.Paused); });
+        [this](uint16_t status) { return runStopped_ || ((status & CrdMtnDone) && !flags_.Paused); });
     if (waited == WaitEnd::Abandoned) return RunEnd::Abandoned;
     if (waited == WaitEnd::CardLost) return RunEnd::CardLost;
     if (runStopped_) return RunEnd::Stopped;

@@ -12,7 +12,6 @@
 
 #include "QVCNCLib.h"
 #include "QVDll.h"
-#include "qv720/coord_commands.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -131,7 +130,7 @@ void TTableForm::RunParameterSegment() {
         case 9: result = QV_ArcZXP(z, x, radius, dir); break;
         }
         sent = result == 0;
-        if (sent && wait_.UntilCrdBit(qv720::kCrdMotionDone) == WaitEnd::Done)
+        if (sent && wait_.UntilCrdBit(CrdMtnDone) == WaitEnd::Done)
             ShowSegmentFinished();
     }
     if (!sent) ShowCmdExecError();
@@ -156,7 +155,7 @@ void TTableForm::RunGCodeLine() {
                 }
                 if (fed == QVCNC_FED) {
                     flags_.FileFed = true;
-                    if (wait_.UntilCrdBit(qv720::kCrdMotionDone) == WaitEnd::Done) {
+                    if (wait_.UntilCrdBit(CrdMtnDone) == WaitEnd::Done) {
                         edtNCCode->setText(QString::fromLatin1(kLineShownAfter));
                         ShowSegmentFinished();
                     }

@@ -14,7 +14,6 @@
 
 #include "QVDll.h"
 #include "gui/held_keys.h"
-#include "qv720/axis_commands.h"
 #include "w32/messages.h"
 
 #include <QApplication>
@@ -481,8 +480,6 @@ void TTableForm::SetTableControlsEnabled(bool enabled) {
 }
 
 void TTableForm::SuperviseTableLimits(uint16_t xStatus, uint16_t yStatus, uint16_t zStatus) {
-    using qv720::kStsNegativeLimit;
-    using qv720::kStsPositiveLimit;
     for (int axis = 0; axis < 3; ++axis)
         for (int sign : {+1, -1}) Limit(axis, sign) = false;
     const uint16_t status[3] = {xStatus, yStatus, zStatus};
@@ -491,7 +488,7 @@ void TTableForm::SuperviseTableLimits(uint16_t xStatus, uint16_t yStatus, uint16
     bool tripped = false;
     for (int axis = 0; axis < axes; ++axis)
         for (const JogButton& b : jogs_) {
-            const uint16_t bit = b.sign > 0 ? kStsPositiveLimit : kStsNegativeLimit;
+            const uint16_t bit = b.sign > 0 ? PosLmtTriggered : NegLmtTriggered;
             if (b.axis != axis || !(status[axis] & bit)) continue;
             Limit(axis, b.sign) = tripped = true;
             if (!tableShown) continue;

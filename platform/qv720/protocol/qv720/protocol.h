@@ -108,9 +108,9 @@ inline constexpr uint16_t kCmdSpyItems = 0x95;
 inline constexpr uint16_t kCmdSpyOn = 0x96;
 
 // Signals the card samples, one value per capture item and servo period. The mode word of the
-// item list names the axis: a high byte of 5 to 8 (0x500, 0x600, 0x700, 0x800) axis 1 to 4,
-// any other axis 1; a signal code plus 0x100 * k (k = 1..3) samples the k-th axis after that
-// one, cyclically. The item's word count chooses the form: 2 words, a signed 32-bit value,
+// item list names the axis: a high byte of 5 to 8 (kSpyModeAxis1 + kSpyNextAxis * (n - 1))
+// axis 1 to 4, any other axis 1; a signal code plus kSpyNextAxis * k (k = 1..3) samples the
+// k-th axis after that one, cyclically. The item's word count chooses the form: 2 words, a signed 32-bit value,
 // low half first (positions and error in pulses, rates in Fix16 per servo period); 1 word,
 // its low half; 3 words, the card float of the value.
 inline constexpr uint16_t kSpyActualPosition = 0x10;
@@ -119,6 +119,8 @@ inline constexpr uint16_t kSpyPositionError = 0x12;      // profile position - a
 inline constexpr uint16_t kSpyProfilePosition = 0x13;
 inline constexpr uint16_t kSpyProfileVelocity = 0x14;
 inline constexpr uint16_t kSpyProfileAcceleration = 0x15;
+inline constexpr uint16_t kSpyModeAxis1 = 0x500;
+inline constexpr uint16_t kSpyNextAxis = 0x100;
 
 // Device names (Win32 device paths).
 inline constexpr const char* kPciDeviceFormat = "\\\\.\\QV720S%02x";
