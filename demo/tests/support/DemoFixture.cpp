@@ -34,6 +34,7 @@ const TrajApi& Api() {
 
 void DemoTest::SetUp() {
     plat::ManualClock::Enable();
+    sim::Machine::KeepLogs(true);
     sim::Machine::Instance().Reconfigure(Setting());
     StartInLanguage(Language());
     RecordedCalls().clear();

@@ -8,6 +8,7 @@ namespace qvtest {
 
 void SimulatedCardTest::SetUp() {
     plat::ManualClock::Enable();
+    sim::Machine::KeepLogs(true);
     sim::Machine::Instance().Reconfigure(Setting());
     qv::InitSharedState(qv::Shared());
     qv::Process() = qv::ProcessState{};

@@ -13,6 +13,7 @@ constexpr std::size_t kLogCapacity = 1u << 16;
 
 template <class T>
 void Append(std::deque<T>& log, const T& entry) {
+    if (!Machine::KeepsLogs()) return;
     if (log.size() == kLogCapacity) log.pop_front();
     log.push_back(entry);
 }

@@ -3,6 +3,7 @@
 #include "plat/sim_setting.h"
 #include "sim/card_devices.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 
@@ -28,7 +29,12 @@ int CardTypeOption(const std::string& option) {
     return 0;
 }
 
+std::atomic<bool> g_keepLogs{false};
+
 } // namespace
+
+void Machine::KeepLogs(bool on) { g_keepLogs.store(on, std::memory_order_relaxed); }
+bool Machine::KeepsLogs() { return g_keepLogs.load(std::memory_order_relaxed); }
 
 Machine& Machine::Instance() {
     static Machine machine;

@@ -8,6 +8,7 @@ namespace qvtest {
 
 void CardSession::SetUp() {
     plat::ManualClock::Enable();
+    sim::Machine::KeepLogs(true);
     sim::Machine::Instance().Reconfigure("isa:0x300,pci:0");
     ChangeFlag(0);
     ASSERT_EQ(QV_Open(0x300, 0), 0);

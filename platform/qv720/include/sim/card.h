@@ -66,6 +66,8 @@ public:
     void InjectFault(Fault fault, int count);
     // The next `count` port requests fail.
     void FailPortRequests(int count);
+    // The requests received, the last 65,536 of each kind, while the machine keeps logs
+    // (Machine::KeepLogs).
     std::vector<Transaction> Log();
     std::vector<Transaction> TakeLog();
     std::vector<PortAccess> PortLog();

@@ -32,6 +32,12 @@ public:
     Card* FindIsaDevice(unsigned number);
     std::vector<Card*> Cards();
 
+    // The cards keep the logs a test reads (Card::Log, Card::PortLog) only while this is on: a
+    // test that reads them turns it on; a program keeps none, since nothing would read them.
+    // It holds for the cards of every setting, and asking builds no machine.
+    static void KeepLogs(bool on);
+    static bool KeepsLogs();
+
     // Appends every transaction to the file named by QV720_SIM_LOG, if set, or to the file a
     // test names here (nullptr stops the trace).
     void TraceTo(const char* path);

@@ -67,6 +67,7 @@ void DoubleClickButton(QAbstractButton& button) {
 void WorkbenchTest::SetUp() {
     ASSERT_TRUE(dir.isValid());
     plat::ManualClock::Enable();
+    sim::Machine::KeepLogs(true);
     sim::Machine::Instance().Reconfigure(Setting());
     InstallEdition(Edition());
 }
