@@ -20,20 +20,23 @@ StatusDisplay::StatusDisplay(Tdemoform& form, const TrajApi& api, DemoState& sta
     : form_(form), api_(api), state_(state) {
     for (const StatusRow& row : AxisStatusRows())
         for (int axis = 1; axis <= 3; ++axis)
-            axisIndicators_[size_t(axis - 1)].push_back(
+            axisWords_[size_t(axis - 1)].indicators.push_back(
                 {form_.findChild<QLabel*>(QString::fromLatin1(row.control) + QStringLiteral("Axis%1").arg(axis)), row.bit});
     for (const StatusRow& row : CrdStatusRows())
-        crdIndicators_.push_back({form_.findChild<QLabel*>(QStringLiteral("Lb_CrdStsShowBit%1").arg(row.bit)), row.bit});
+        crdWord_.indicators.push_back({form_.findChild<QLabel*>(QStringLiteral("Lb_CrdStsShowBit%1").arg(row.bit)), row.bit});
 
     QObject::connect(form_.GetStsTimer, &QTimer::timeout, &form_, [this] { GetStsTimerTimer(); });
     form_.GetStsTimer->start();
 }
 
-void StatusDisplay::ShowStatusBit(const Indicator& indicator, uint16_t word) {
-    // A new style sheet restyles the label: only for an indicator whose bit changed.
-    const bool set = (word >> indicator.bit) & 1;
-    const QString sheet = set ? QStringLiteral("color: red") : QStringLiteral("color: gray");
-    if (indicator.label->styleSheet() != sheet) indicator.label->setStyleSheet(sheet);
+void StatusDisplay::ShowWord(Word& word, uint16_t value) {
+    if (word.shown == value) return;
+    for (const Indicator& indicator : word.indicators) {
+        const bool set = (value >> indicator.bit) & 1;
+        if (word.shown && ((*word.shown >> indicator.bit) & 1) == set) continue;
+        indicator.label->setStyleSheet(set ? QStringLiteral("color: red") : QStringLiteral("color: gray"));
+    }
+    word.shown = value;
 }
 
 void StatusDisplay::GetStsTimerTimer() {
@@ -45,12 +48,12 @@ void StatusDisplay::GetStsTimerTimer() {
         for (int axis = 1; axis <= 3; ++axis) {
             uint16_t word = 0;
             answered = api_.QV_GetSts(axis, &word) == 0 || answered;
-            for (const Indicator& indicator : axisIndicators_[size_t(axis - 1)]) ShowStatusBit(indicator, word);
+            ShowWord(axisWords_[size_t(axis - 1)], word);
         }
     } else if (page == kCrdStatusPage) {
         uint16_t word = 0;
         answered = api_.QV_GetCrdSts(&word) == 0;
-        for (const Indicator& indicator : crdIndicators_) ShowStatusBit(indicator, word);
+        ShowWord(crdWord_, word);
     }
     if (state_.CardOpened) {
         std::array<int32_t, 3> positions{};

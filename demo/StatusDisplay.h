@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 class Tdemoform;
@@ -23,11 +24,18 @@ private:
         QLabel* label;
         int bit;
     };
-    static void ShowStatusBit(const Indicator& indicator, uint16_t word);
+    // The indicators of one status word, and the word they show (none before the first tick).
+    struct Word {
+        std::vector<Indicator> indicators;
+        std::optional<uint16_t> shown;
+    };
+    // A new style sheet restyles a label: only the indicators whose bit changed get one, and a
+    // tick that reads what the last one read looks at none.
+    static void ShowWord(Word& word, uint16_t value);
 
     Tdemoform& form_;
     const TrajApi& api_;
     DemoState& state_;
-    std::array<std::vector<Indicator>, 3> axisIndicators_;  // per axis 1..3
-    std::vector<Indicator> crdIndicators_;
+    std::array<Word, 3> axisWords_;  // per axis 1..3
+    Word crdWord_;
 };

@@ -5,14 +5,16 @@
 // frame with its axis page shown, and the demo's status page with the card open.
 //
 // The idle load of the programs themselves: QVCmd and qvdemo, started from beside this program
-// on the offscreen platform, against a plain Qt main window (this program with --plain-window),
-// all three left alone while they settle and then measured together over windows of a few
-// seconds each: the share of a core each uses, from the kernel's count of the time its threads
-// ran, and how often its threads woke up.
+// on the offscreen platform, each against its floor, an empty Qt main window whose timers wake
+// it as the program's own timers wake the program (this program with --plain-window): for
+// QVCmd its status tick's 30 ms and its status bar clock's 1 s, for qvdemo its status tick's
+// 50 ms. All four are left alone while they settle and then measured together over windows of
+// a few seconds each (the rounds): the share of a core each uses, from the kernel's count of
+// the time its threads ran, and how often its threads woke up.
 //
 //   bench_status [--rounds=N] [--seconds=S]      everything (S: one idle window, default 3)
 //   bench_status --tick [--rounds=N]              the workbench's tick alone
-//   bench_status --plain-window
+//   bench_status --plain-window=MS[,MS...]        an empty window with timers of these intervals
 // The demo's tick is measured by bench_status_demo, a program of its own: the two editions
 // of the motion library export the same names, and one process must not hold both.
 #include "paired.h"
@@ -34,6 +36,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -42,7 +45,9 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -95,12 +100,38 @@ int WorkbenchTick(int rounds) {
     return 0;
 }
 
-int PlainWindow() {
+// The floor of an idle program: its timers fire and do nothing.
+int PlainWindow(const std::vector<int>& intervals) {
     QMainWindow window;
     window.setCentralWidget(new QLabel(QStringLiteral("idle")));
+    std::vector<std::unique_ptr<QTimer>> timers;
+    for (int ms : intervals) {
+        QTimer& timer = *timers.emplace_back(std::make_unique<QTimer>());
+        QObject::connect(&timer, &QTimer::timeout, [] {});
+        timer.start(ms);
+    }
     window.show();
     return QApplication::exec();
 }
+
+// "30,1000": intervals in milliseconds; none when the list is not one.
+std::vector<int> IntervalsOf(std::string_view list) {
+    std::vector<int> intervals;
+    while (!list.empty()) {
+        int ms = 0;
+        const auto [end, error] = std::from_chars(list.data(), list.data() + list.size(), ms);
+        if (error != std::errc() || ms <= 0 || (end != list.data() + list.size() && *end != ',')) return {};
+        intervals.push_back(ms);
+        list.remove_prefix(std::min(list.size(), size_t(end - list.data()) + 1));
+    }
+    return intervals;
+}
+
+// The timers of the programs, as their floors run them.
+constexpr char kWorkbenchTimers[] = "30,1000";
+constexpr char kDemoTimers[] = "50";
+// The goal: an idle program costs at most this many times its floor.
+constexpr double kIdleGoalRatio = 1.5;
 
 // A program started for the idle measurement.
 struct Child {
@@ -147,10 +178,6 @@ pid_t Start(const fs::path& program, const std::vector<std::string>& args, const
     for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
     if (chdir(dir.c_str()) != 0) _exit(127);
-    // Each program gets a shared block of its own, so that none sees another's card.
-    const std::string own = "/qvbench-" + std::to_string(getpid());
-    setenv("QVDLL_SHM_NAME", own.c_str(), 1);
-    setenv("QVDLLTRAJ_SHM_NAME", (own + "-traj").c_str(), 1);
     freopen("/dev/null", "w", stdout);
     freopen("/dev/null", "w", stderr);
     execv(program.c_str(), argv.data());
@@ -172,10 +199,14 @@ int Idle(const fs::path& self, int rounds, double seconds) {
     std::string pattern = (fs::temp_directory_path() / "bench-status-XXXXXX").string();
     if (!mkdtemp(pattern.data())) return 1;
     const fs::path dir = pattern;
-    std::vector<Child> children = {{"plain Qt main window"}, {"QVCmd"}, {"qvdemo"}};
-    children[0].pid = Start(self, {"--plain-window"}, dir);
+    // Each program with its floor. The programs use this process's shared blocks, which it
+    // removes when it ends.
+    std::vector<Child> children = {{"empty window, 30 ms and 1 s timers"}, {"QVCmd"},
+                                   {"empty window, 50 ms timer"}, {"qvdemo (Axis Status page)"}};
+    children[0].pid = Start(self, {std::string("--plain-window=") + kWorkbenchTimers}, dir);
     children[1].pid = Start(bin / "QVCmd", {}, dir);
-    children[2].pid = Start(bin / "qvdemo", {}, dir);
+    children[2].pid = Start(self, {std::string("--plain-window=") + kDemoTimers}, dir);
+    children[3].pid = Start(bin / "qvdemo", {}, dir);
     // The workbench's start-up step and the clip on its status pages (about seven seconds)
     // come first; idle is what follows.
     std::this_thread::sleep_for(std::chrono::seconds(9));
@@ -200,15 +231,21 @@ int Idle(const fs::path& self, int rounds, double seconds) {
         return 1;
     }
 
-    bench::Heading("idle programs, offscreen, measured together over " + std::to_string(rounds) + " windows of " +
-                   std::to_string(seconds).substr(0, 4) + " s");
-    for (const Child& child : children) {
-        bench::Row(child.name + ": share of a core", bench::SpreadOf(child.load), 100, "%");
-        bench::Row(child.name + ": wake-ups", bench::SpreadOf(child.wakeups), 1, "per s");
+    bench::Heading("idle programs beside their floors, offscreen, measured together over " + std::to_string(rounds) +
+                   " windows of " + std::to_string(seconds).substr(0, 4) + " s");
+    for (size_t i = 0; i < children.size(); i += 2) {
+        const Child& floor = children[i];
+        const Child& program = children[i + 1];
+        bench::Paired load;
+        load.floor = floor.load;
+        load.subject = program.load;
+        bench::PairedRows(floor.name, program.name, load, 100, "% of a core");
+        bench::Row("wake-ups: " + floor.name, bench::SpreadOf(floor.wakeups), 1, "per s");
+        bench::Row("wake-ups: " + program.name, bench::SpreadOf(program.wakeups), 1, "per s");
+        char goal[96];
+        std::snprintf(goal, sizeof goal, "%s idle within %.1fx of its floor", program.name.c_str(), kIdleGoalRatio);
+        bench::Goal(goal, load.Ratio().median <= kIdleGoalRatio);
     }
-    const double workbench = bench::SpreadOf(children[1].load).median, demo = bench::SpreadOf(children[2].load).median;
-    bench::Goal("QVCmd idle under 0.5 % of a core", workbench < 0.005);
-    bench::Goal("qvdemo idle (Axis Status page) under 1 % of a core", demo < 0.01);
     return 0;
 }
 
@@ -236,18 +273,27 @@ int main(int argc, char** argv) {
     const bench::Options options = bench::ParseOptions(argc, argv);
     double seconds = 3;
     bool tick = false, plain = false;
+    std::vector<int> intervals;
     for (const std::string& arg : options.rest) {
-        if (arg == "--tick") tick = true;
-        else if (arg.rfind("--seconds=", 0) == 0) seconds = std::max(0.5, std::atof(arg.c_str() + 10));
-        else if (arg == "--plain-window") plain = true;
-        else {
-            std::fprintf(stderr, "usage: bench_status [--rounds=N] [--seconds=S] [--tick] [--plain-window]\n");
+        if (arg == "--tick") {
+            tick = true;
+        } else if (arg.rfind("--seconds=", 0) == 0) {
+            seconds = std::max(0.5, std::atof(arg.c_str() + 10));
+        } else if (arg.rfind("--plain-window=", 0) == 0) {
+            plain = true;
+            intervals = IntervalsOf(std::string_view(arg).substr(15));
+        } else {
+            std::fprintf(stderr, "usage: bench_status [--rounds=N] [--seconds=S] [--tick] [--plain-window=MS[,MS...]]\n");
             return 2;
         }
     }
+    if (plain && intervals.empty()) {
+        std::fprintf(stderr, "bench_status: --plain-window takes intervals in milliseconds, such as 30,1000\n");
+        return 2;
+    }
     if (plain || tick) {
         QApplication application(argc, argv);
-        return plain ? PlainWindow() : WorkbenchTick(options.rounds);
+        return plain ? PlainWindow(intervals) : WorkbenchTick(options.rounds);
     }
     const fs::path self = fs::read_symlink("/proc/self/exe");
     const std::string rounds = "--rounds=" + std::to_string(options.rounds);

@@ -244,8 +244,14 @@ void TStatusFrm::Timer1Timer() {
     }
     if (SuperviseTableLimits) SuperviseTableLimits(status_[0], status_[1], status_[2]);
     if (wb.AxisPageShown) {
-        for (const StatusRow& row : statusRows_) ShowStatusBit(row);
-        for (size_t axis = 0; axis < kAxisCount; ++axis) ShowProfileMode(mode_[axis], profileLamps_[axis]);
+        if (shownStatus_ != status_) {
+            for (const StatusRow& row : statusRows_) ShowStatusBit(row);
+            shownStatus_ = status_;
+        }
+        if (shownMode_ != mode_) {
+            for (size_t axis = 0; axis < kAxisCount; ++axis) ShowProfileMode(mode_[axis], profileLamps_[axis]);
+            shownMode_ = mode_;
+        }
         for (int axis = 1; axis <= kAxisCount; ++axis) {
             const size_t index = size_t(axis - 1);
             QV_Axis(int16_t(axis));
@@ -256,7 +262,10 @@ void TStatusFrm::Timer1Timer() {
     } else {
         uint16_t crdStatus = 0;
         QV_GetCrdSts(&crdStatus);
-        for (int bit = 0; bit < kCrdBitCount; ++bit) crdLamps_[size_t(bit)]->Show((crdStatus >> bit) & 1u);
+        if (shownCrdStatus_ != crdStatus) {
+            for (int bit = 0; bit < kCrdBitCount; ++bit) crdLamps_[size_t(bit)]->Show((crdStatus >> bit) & 1u);
+            shownCrdStatus_ = crdStatus;
+        }
         double point[4] = {};
         QV_GetPrfPnt(point);
         for (size_t index = 0; index < 4; ++index)

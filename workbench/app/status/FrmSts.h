@@ -83,6 +83,10 @@ private:
     std::array<uint16_t, kAxisCount> status_{};
     std::array<uint16_t, kAxisCount> mode_{};
     std::array<int32_t, kAxisCount> position_{};
+    // What the lamps show (none before the first tick): a tick mostly reads what the last one
+    // read, and then looks at no lamp.
+    std::optional<std::array<uint16_t, kAxisCount>> shownStatus_, shownMode_;
+    std::optional<uint16_t> shownCrdStatus_;
     // What the value labels show (none before the first tick): the positions, and the bits of
     // the coordinate point.
     std::array<std::optional<int64_t>, kAxisCount> shownPositions_{};
