@@ -16,7 +16,7 @@
 #include "paired.h"
 #include "recorded_numbers.h"
 #include "qvcmd/interpreter.h"
-#include "sim/machine.h"
+#include "plat/sim_setting.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -89,7 +89,7 @@ int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     const bench::Options options = bench::ParseOptions(argc, argv);
     QApplication application(argc, argv);
-    sim::Machine::Instance().Reconfigure("pci:0");
+    plat::SimSetting::Override("pci:0");
     if (QV_Open(0xFFFF, 0) != 0) {
         std::fprintf(stderr, "the simulated card did not open\n");
         return 1;
