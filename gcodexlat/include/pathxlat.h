@@ -13,8 +13,8 @@
  * approach, one feed to the bottom, return.
  *
  * A number word keeps its first PATHXLAT_WORD_DIGITS digits and decimal points; the rest of the
- * word is passed over. Likewise a line keeps its first 1 MiB (1048576 bytes) and the rest of
- * it is passed over, so a source without line feeds cannot exhaust memory.
+ * word is passed over. Likewise a line keeps its first PATHXLAT_MAX_LINE_BYTES (1 MiB) and the
+ * rest of it is passed over, so a source without line feeds cannot exhaust memory.
  *
  * Argument widths are those of the original interface: BOOL is int32_t.
  */
@@ -45,6 +45,7 @@ extern "C" {
 
 #define PATHXLAT_MAX_PECKS 10000
 #define PATHXLAT_WORD_DIGITS 19
+#define PATHXLAT_MAX_LINE_BYTES 1048576
 
 /* Translates the G-code file `source` into the block-record file `target` (created, or emptied
  * when it exists). When the low byte of `blockDelete` is non-zero, lines are cut at "/".

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string_view>
 
+#include "pathxlat.h"
 #include "vector_paths.hpp"
 
 namespace pathxlat::detail {
@@ -75,7 +76,7 @@ inline uint64_t lineFeeds64(const char* p) {
 class LineReader {
 public:
     enum class Status { kLine, kEnd, kError };
-    static constexpr std::size_t kMaxLineBytes = std::size_t{1} << 20;
+    static constexpr std::size_t kMaxLineBytes = PATHXLAT_MAX_LINE_BYTES;
     static constexpr std::size_t kFirstRead = std::size_t{4} << 10;
     static constexpr std::size_t kLargestRead = std::size_t{64} << 10;
 

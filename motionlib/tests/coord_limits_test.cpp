@@ -8,9 +8,14 @@
 #include "qv720/axis_commands.h"
 #include "qv720/coord_commands.h"
 
+#include "plat/sim_setting.h"
+#include "sim/machine.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
+#include <mutex>
+#include <string>
 
 namespace {
 
@@ -108,5 +113,44 @@ TEST_F(CoordLimits, ArmedAutomaticStopEndsMotionOnAnyTrippedLimitOfAMappedAxis) 
     plat::ManualClock::AdvanceMillis(200);
     EXPECT_EQ(X(), -50.0);
 }
+
+// Where the simulated machine's setting places the table's switches: the same on every card.
+struct MachineCase {
+    const char* name;
+    std::string setting;
+    std::array<sim::AxisBank::SwitchPlaces, 4> switches;
+};
+
+class MachineSwitches : public qvtest::SimulatedCardTest, public ::testing::WithParamInterface<MachineCase> {
+protected:
+    std::string Setting() const override { return GetParam().setting; }
+};
+
+TEST_P(MachineSwitches, AreWhereTheSettingPlacesThem) {
+    ASSERT_FALSE(sim::Machine::Instance().Cards().empty());
+    for (sim::Card* card : sim::Machine::Instance().Cards()) {
+        std::lock_guard lock(card->mutex());
+        for (size_t axis = 0; axis < 4; ++axis) {
+            const sim::AxisBank::SwitchPlaces& placed = card->firmware().axes.switchPlaces[axis];
+            const sim::AxisBank::SwitchPlaces& expected = GetParam().switches[axis];
+            EXPECT_EQ(placed.set, expected.set) << "axis " << axis + 1;
+            if (!expected.set) continue;
+            EXPECT_EQ(placed.negative, expected.negative) << "axis " << axis + 1;
+            EXPECT_EQ(placed.positive, expected.positive) << "axis " << axis + 1;
+        }
+    }
+}
+
+constexpr sim::AxisBank::SwitchPlaces kTable{true, -7000, 7000}, kNone{};
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, MachineSwitches,
+    ::testing::Values(MachineCase{"Default", std::string(plat::SimSetting::kDefault), {kTable, kTable, kTable, kNone}},
+                      MachineCase{"Elsewhere", "limits:2:-100..250.5,pci:0,isa:0x300", {kNone, {true, -100, 250.5}, kNone, kNone}},
+                      MachineCase{"LeftOut", "isa:0x300,pci:0", {kNone, kNone, kNone, kNone}},
+                      MachineCase{"Malformed",
+                                  "pci:0,limits:1:100..-100,limits:5:0..1,limits:2:abc..5,limits:3:-5,limits:4:1..2x",
+                                  {kNone, kNone, kNone, kNone}}),
+    [](const ::testing::TestParamInfo<MachineCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -16,6 +16,7 @@ constexpr int16_t kMore = 1;
 constexpr int16_t kFed = 0;
 constexpr int16_t kFailed = -1;
 constexpr int kSegmentsPerCall = 4;
+constexpr int kStepsPerSimulatedCall = 256;
 constexpr uint16_t kLookAhead = 8;  // segments on the card not yet begun
 constexpr long kLongestDelayMs = 32767;  // one buffered delay of the card
 
@@ -41,6 +42,7 @@ int16_t Feeder::Next(FeedError& error) {
     if (failed_) return error = lastError_, kFailed;
     if (done_) return kFed;
     if (program_.steps.empty()) return done_ = true, kFed;
+    if (simulation_) return Simulate(error);
     queued_ = false;
     if (!started_ && !Begin(error)) return kFailed;
     uint16_t status = 0, number = 0;
@@ -103,10 +105,42 @@ int16_t Feeder::Next(FeedError& error) {
     return kMore;
 }
 
+int16_t Feeder::Simulate(FeedError& error) {
+    if (!started_) {
+        double point[4];
+        if (QV_GetPrfPnt(point) != ResultOk) return Fail(error, text::kCardSilent, LineAt(0)), kFailed;
+        at_ = {point[0], point[1], point[2]};
+        started_ = true;
+    }
+    for (int checked = 0; next_ < program_.steps.size() && checked < kStepsPerSimulatedCall; ++checked, ++next_) {
+        const Step& step = program_.steps[next_];
+        switch (step.kind) {
+        case Step::Kind::SetZero:
+            for (int i = 0; i < 3; ++i) zero_[i] = at_[i] - step.end[i];
+            break;
+        case Step::Kind::Arc: {
+            Step arc = step;
+            arc.end = OnCard(step.end);
+            arc.centre = OnCard(step.centre);
+            if (const char* fault = ArcFault(arc, at_)) return Fail(error, fault, step.line), kFailed;
+            at_ = arc.end;
+            break;
+        }
+        case Step::Kind::Line: at_ = OnCard(step.end); break;
+        case Step::Kind::Dwell: break;
+        }
+    }
+    if (next_ < program_.steps.size()) return kMore;
+    done_ = true;
+    return kFed;
+}
+
 void Feeder::Release() {
-    if (started_ && !done_) QV_EndList();
+    if (started_ && !done_ && !simulation_) QV_EndList();
     done_ = true;
 }
+
+int32_t Feeder::Line() const { return LineAt(next_); }
 
 bool Feeder::Begin(FeedError& error) {
     double point[4];
@@ -205,7 +239,8 @@ Point3 Feeder::OnCard(const Point3& p) const { return {p[0] + zero_[0], p[1] + z
 double Feeder::Velocity(const Step& step) const { return PerPeriod(step.feed, servoMicros_); }
 
 int32_t Feeder::LineAt(std::size_t index) const {
-    return index < program_.steps.size() ? program_.steps[index].line : 0;
+    if (program_.steps.empty()) return 0;
+    return program_.steps[std::min(index, program_.steps.size() - 1)].line;
 }
 
 }  // namespace qvcnc

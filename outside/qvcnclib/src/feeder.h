@@ -1,6 +1,8 @@
 #pragma once
 // Hands a precompiled program to the card's segment list, a few segments per call, never more
-// than a short way ahead of the card, and picks the program up again after a stop.
+// than a short way ahead of the card, and picks the program up again after a stop. A simulation
+// goes through the program as the feeding would, from the table's point and with the checks the
+// feeding makes, and sends the card nothing that moves.
 //
 // Between calls the list stays open (each batch is closed, started and opened again), so a stop
 // shows as a closed list; after the caller reopens it (QV_AddList) and starts the card, the
@@ -23,15 +25,21 @@ struct FeedError {
 
 class Feeder {
 public:
-    // `programZero` is the card point of the program's origin; a G92 step moves it.
-    Feeder(Program program, Point3& programZero) : program_(std::move(program)), zero_(programZero) {}
+    // `programZero` is the card point of the program's origin; a G92 step moves it (a
+    // simulation moves a copy of its own).
+    Feeder(Program program, Point3& programZero, bool simulation)
+        : program_(std::move(program)), ownZero_(programZero), zero_(simulation ? ownZero_ : programZero),
+          simulation_(simulation) {}
 
     // 0 everything fed and run, -1 error (in `error`), 1 more to come.
     int16_t Next(FeedError& error);
     // Closes the segment list if the feeding left it open.
     void Release();
+    // The source line of the step the feeding is at (of the last step once all are handed over).
+    int32_t Line() const;
 
 private:
+    int16_t Simulate(FeedError& error);
     bool Begin(FeedError& error);
     void Interrupted(uint16_t cardNumber);
     bool Resume(FeedError& error);
@@ -46,7 +54,9 @@ private:
     int32_t LineAt(std::size_t index) const;
 
     Program program_;
+    Point3 ownZero_;
     Point3& zero_;
+    bool simulation_;
     std::size_t next_ = 0;  // next step to hand over
     Point3 at_{};           // card point where the segments handed over end
     double servoMicros_ = 0.0;

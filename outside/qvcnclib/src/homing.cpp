@@ -1,14 +1,19 @@
 #include "homing.h"
 
+#include "QVCNCLib.h"
 #include "QVDll.h"
 #include "machine.h"
 #include "plat/clock.h"
 #include "w32/messages.h"
 
+#include <cmath>
 #include <cstdlib>
 
 namespace qvcnc {
 namespace {
+
+// The travel has run out when the axis stands this close to its end.
+constexpr double kTravelEnd = 1e-6;
 
 // The caller's windows stay alive while the table travels: their Stop can end the homing.
 void ProcessMessages() {
@@ -46,6 +51,7 @@ int16_t Home(int32_t code) {
     if (CmdResult r = QV_SetSynVel(PerPeriod(kHomingFeed, servoMicros)); r != ResultOk) return r;
     if (CmdResult r = QV_SetSynAcc(PerPeriodSquared(kPathAcceleration, servoMicros)); r != ResultOk) return r;
     point[axis - 1] += code > 0 ? kHomingTravel : -kHomingTravel;
+    const double travelEnd = point[axis - 1];
     if (CmdResult r = QV_LnXYZ(point[0], point[1], point[2]); r != ResultOk) return r;
 
     const uint16_t limit = code > 0 ? PosLmtTriggered : NegLmtTriggered;
@@ -57,7 +63,11 @@ int16_t Home(int32_t code) {
         if (CmdResult r = QV_GetSts(&status); r != ResultOk) return StopAndWait(r);
         if (status & limit) return StopAndWait(ResultOk);
         CmdResult read = ResultOk;
-        if (MotionDone(read)) return read == ResultOk ? ResultOk : StopAndWait(read);
+        if (!MotionDone(read)) continue;
+        if (read != ResultOk) return StopAndWait(read);
+        // Ended short of its travel: stopped from outside.
+        if (CmdResult r = QV_GetPrfPnt(point); r != ResultOk) return r;
+        return std::fabs(point[axis - 1] - travelEnd) < kTravelEnd ? static_cast<CmdResult>(QVCNC_NO_SWITCH) : ResultOk;
     }
 }
 

@@ -2,15 +2,18 @@
 
 #include "machine.h"
 #include "messages.h"
+#include "pathxlat.h"
+#include "pathxlat/arc_centre.hpp"
 #include "pathxlat/translator.hpp"
 #include "plat/regular_file.h"
+#include "words.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <new>
 #include <numbers>
 #include <string_view>
 
@@ -24,37 +27,12 @@ constexpr double kSamePoint = 1e-9;
 constexpr char kProbeStart[] = "G00 X-987654.321 Y-987654.321 Z-987654.321";
 constexpr double kWholeTurn = 2.0 * std::numbers::pi;
 constexpr double kDegreesPerRadian = 180.0 / std::numbers::pi;
-
-
-// The first G word of the line with the given number, and where it ends; npos when there is none.
-std::size_t FindG(std::string_view text, int number) {
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '(' || c == '%' || c == 'O') return std::string_view::npos;  // the translator skips the rest too
-        if (c != 'G') continue;
-        std::size_t j = i + 1;
-        while (j < text.size() && text[j] == ' ') ++j;
-        int value = 0;
-        bool digits = false;
-        for (; j < text.size() && std::isdigit(static_cast<unsigned char>(text[j])) && value < 1000; ++j) {
-            value = value * 10 + (text[j] - '0');
-            digits = true;
-        }
-        if (digits && value == number) return j;
-    }
-    return std::string_view::npos;
-}
-
-// The translator passes G92 over and reads its coordinates as a move; here the line sets the
-// program zero instead.
-bool SetsProgramZero(std::string_view text) { return FindG(text, 92) != std::string_view::npos; }
-
-// A dwell's time follows G04 as X in seconds or as P in milliseconds.
-double DwellSeconds(std::string_view text, double value) {
-    const std::size_t after = FindG(text, 4);
-    const std::size_t word = after == std::string_view::npos ? after : text.find_first_of("XP", after);
-    return word != std::string_view::npos && text[word] == 'P' ? value / 1000.0 : value;
-}
+// An arc's end may lie off its circle by as much as the translator widens a radius that falls
+// short of its chord.
+constexpr double kArcEndOffCircle = pathxlat::kArcRadiusWidening;
+// A line keeps its first bytes, as the translator keeps them; the rest of it is passed over.
+constexpr std::size_t kMaxLineBytes = PATHXLAT_MAX_LINE_BYTES;
+constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
 
 // Angle in (0, 2 pi]: a turn that ends where it began is a whole one.
 double PositiveTurn(double angle) {
@@ -63,6 +41,50 @@ double PositiveTurn(double angle) {
     if (turn <= kSamePoint) turn += kWholeTurn;
     return turn;
 }
+
+// The lines of a file, each without its line end (a line feed, and a carriage return before it),
+// each cut to its first kMaxLineBytes: a file without line feeds cannot fill the memory.
+class LineSource {
+public:
+    explicit LineSource(std::FILE* file) : file_(file), buffer_(kReadBytes) {}
+
+    // False at the end of the file, or when it cannot be read (then Failed()).
+    bool Next(std::string& line) {
+        line.clear();
+        bool read = false, cut = false;
+        for (;;) {
+            if (at_ == end_ && !Fill()) break;
+            read = true;
+            const char* begin = buffer_.data() + at_;
+            const auto* feed = static_cast<const char*>(std::memchr(begin, '\n', end_ - at_));
+            const std::size_t length = feed ? std::size_t(feed - begin) : end_ - at_;
+            const std::size_t kept = std::min(length, kMaxLineBytes - line.size());
+            line.append(begin, kept);
+            cut = cut || kept < length;
+            at_ += length;
+            if (feed) {
+                ++at_;
+                break;
+            }
+        }
+        if (!cut && line.ends_with('\r')) line.pop_back();
+        return read && !Failed();
+    }
+    bool Failed() const { return std::ferror(file_) != 0; }
+
+private:
+    static constexpr std::size_t kReadBytes = std::size_t{64} << 10;
+
+    bool Fill() {
+        at_ = 0;
+        end_ = std::fread(buffer_.data(), 1, buffer_.size(), file_);
+        return end_ > 0;
+    }
+
+    std::FILE* file_;
+    std::vector<char> buffer_;
+    std::size_t at_ = 0, end_ = 0;
+};
 
 class Compiler {
 public:
@@ -75,15 +97,18 @@ public:
 
     enum class Outcome { Continue, Ended, Failed };
 
-    Outcome Line(std::string_view text) {
+    Outcome Line(std::string_view text, int32_t line) {
+        const LineWords words = ReadWords(text);
+        if (!words.unknown.empty()) return Fail(text::kUnknownWord + words.unknown, line), Outcome::Failed;
         sink_.records.clear();
         translator_.translateLine(text, sink_);
         if (!known_) RecoverFirstMove(text);
-        const bool zero = SetsProgramZero(text);
+        const bool zero = words.setsZero;
         for (const pathxlat::CBlockRecord& record : sink_.records) {
             if (zero && record.code <= code::kArcCcw) continue;
             if (record.code == code::kDwell) {
-                Dwell(record, DwellSeconds(text, record.value[0]));
+                const double seconds = words.dwellInMillis ? record.value[0] / 1000.0 : record.value[0];
+                if (!Dwell(record, seconds)) return Outcome::Failed;
                 continue;
             }
             if (!Take(record)) return Outcome::Failed;
@@ -118,18 +143,20 @@ private:
         sink_.records.emplace_back(state.line, move->code, std::array<double, 6>{state.x, state.y, state.z, 0, 0, 0});
     }
 
-    bool Fail(const char* message, int32_t line) {
-        error_ = {message, static_cast<uint32_t>(line)};
+    bool Fail(std::string message, int32_t line) {
+        error_ = {std::move(message), static_cast<uint32_t>(line)};
         return false;
     }
 
-    void Dwell(const pathxlat::CBlockRecord& r, double seconds) {
-        if (!(seconds > 0)) return;
+    bool Dwell(const pathxlat::CBlockRecord& r, double seconds) {
+        if (!(seconds > 0)) return true;
+        if (seconds > kLongestDwellSeconds) return Fail(text::kDwellTooLong, r.line);
         Step step;
         step.kind = Step::Kind::Dwell;
         step.dwellSeconds = seconds;
         step.line = r.line;
         program_.steps.push_back(step);
+        return true;
     }
 
     bool Take(const pathxlat::CBlockRecord& r) {
@@ -213,6 +240,8 @@ const char* ArcFault(const Step& arc, const Point3& start) {
     if (std::fabs(arc.end[a.normal] - start[a.normal]) >= kSamePoint) return text::kHelix;
     const double radius = std::hypot(start[a.first] - arc.centre[a.first], start[a.second] - arc.centre[a.second]);
     if (radius < kSamePoint) return text::kNoRadius;
+    const double endRadius = std::hypot(arc.end[a.first] - arc.centre[a.first], arc.end[a.second] - arc.centre[a.second]);
+    if (std::fabs(endRadius - radius) > kArcEndOffCircle) return text::kOffCircle;
     return nullptr;
 }
 
@@ -225,20 +254,31 @@ bool CompileFile(const std::filesystem::path& path, bool dryRun, double& feed, P
         error = {text::kCannotOpen, 0};
         return false;
     }
-    Compiler compiler(dryRun, feed, program, error);
-    char* data = nullptr;
-    std::size_t capacity = 0;
-    const std::unique_ptr<char*, void (*)(char**)> buffer(&data, [](char** d) { std::free(*d); });
-    for (ssize_t got; (got = ::getline(&data, &capacity, file.get())) >= 0;) {
-        std::string_view line(data, std::size_t(got));
-        if (line.ends_with('\n')) line.remove_suffix(1);
-        if (line.ends_with('\r')) line.remove_suffix(1);
-        const Compiler::Outcome outcome = compiler.Line(line);
-        if (outcome == Compiler::Outcome::Failed) return false;
-        if (outcome == Compiler::Outcome::Ended) break;
+    int32_t number = 0;
+    try {
+        Compiler compiler(dryRun, feed, program, error);
+        LineSource lines(file.get());
+        std::string line;
+        while (lines.Next(line)) {
+            std::string_view text(line);
+            // An editor's mark of UTF-8 before the first line is no word.
+            if (++number == 1 && text.starts_with(kByteOrderMark)) text.remove_prefix(std::strlen(kByteOrderMark));
+            const Compiler::Outcome outcome = compiler.Line(text, number);
+            if (outcome == Compiler::Outcome::Failed) return false;
+            if (outcome == Compiler::Outcome::Ended) break;
+        }
+        if (lines.Failed()) {
+            error = {text::kCannotRead, static_cast<uint32_t>(number + 1)};
+            return false;
+        }
+        feed = compiler.feed();
+        return true;
+    } catch (const std::bad_alloc&) {
+        error = {text::kOutOfMemory, static_cast<uint32_t>(std::max(number, 1))};
+    } catch (...) {
+        error = {text::kInternalError, static_cast<uint32_t>(std::max(number, 1))};
     }
-    feed = compiler.feed();
-    return true;
+    return false;
 }
 
 }  // namespace qvcnc

@@ -184,8 +184,13 @@ TEST_F(GCodeTest, AFeedRateStaysInForceForTheNextProgramsUntilQVInit) {
     EXPECT_NEAR(rates.back(), 600.0 / 60 * 200e-6, 1e-6) << "at the earlier program's F";
 
     QVInit();
-    EXPECT_EQ(PreCompile(WriteProgram("G01 X10 Y10\n").c_str(), 1), 0);
-    EXPECT_EQ(ErrorText(), "no feed rate (F) programmed for a cutting move");
+    Take(*card_);
+    ASSERT_NE(PreCompile(WriteProgram("G01 X0 Y0\n").c_str(), 1), 0) << "a cutting move runs without an F";
+    ASSERT_EQ(Feed(), 0);
+    const std::vector<double> afresh = CardFloats(Log(*card_), kCmdSynVel);
+    ASSERT_FALSE(afresh.empty());
+    EXPECT_NEAR(afresh.back(), QVCNC_DEFAULT_FEED / 60 * 200e-6, 1e-6) << "QVInit brings the default feed back";
+    EXPECT_NEAR(ProfilePoint()[0], 0.0, 1e-6);
 }
 
 // The delays of a program, in milliseconds.
@@ -229,6 +234,45 @@ TEST_F(GCodeTest, ArcWithoutRadiusFromTheTablesPointIsAFeedError) {
     EXPECT_EQ(ErrorText(), "arc centre lies on its start point");
     EXPECT_EQ(ErrorLine(), 2u);
     EXPECT_TRUE(CrdStatus() & kCrdListClosed) << "an error leaves no list open";
+}
+
+TEST_F(GCodeTest, AFeedErrorAfterTheLastSegmentStillNamesItsLine) {
+    ASSERT_NE(PreCompile(WriteProgram("\nG01 X1 F600\n").c_str(), 1), 0);
+    ASSERT_EQ(ReadCurrent(0), 1) << "the whole program handed over";
+    card_->InjectFault(sim::Fault::FailRequest, 1000);
+    EXPECT_EQ(ReadCurrent(0), -1);
+    card_->InjectFault(sim::Fault::FailRequest, 0);
+    EXPECT_EQ(ErrorText(), "the card does not answer");
+    EXPECT_EQ(ErrorLine(), 2u) << "the line of the last segment";
+}
+
+TEST_F(GCodeTest, ASimulationGoesThroughTheWholeProgramAndSendsNothingThatMoves) {
+    const std::string program = "G01 X10 F600\nG02 X20 Y0 R5\nG04 P100\nG92 X0 Y0\nG01 X1\nM30\n";
+    ASSERT_NE(PreCompile(WriteProgram(program).c_str(), QVCNC_SIMULATION_RUN), 0);
+    EXPECT_EQ(Feed(), 0);
+    for (const sim::Transaction& t : Take(*card_)) EXPECT_EQ(t.code, kReadProfilePoint) << "reads only";
+    EXPECT_EQ(ProfilePoint()[0], 0.0);
+
+    // The feed rate and the program zero are as the simulation found them.
+    ASSERT_NE(PreCompile(WriteProgram("G01 X2\n").c_str(), 1), 0);
+    ASSERT_EQ(Feed(), 0);
+    EXPECT_NEAR(ProfilePoint()[0], 2.0, 1e-6);
+    const std::vector<double> rates = CardFloats(Log(*card_), kCmdSynVel);
+    ASSERT_FALSE(rates.empty());
+    EXPECT_NEAR(rates.back(), QVCNC_DEFAULT_FEED / 60 * 200e-6, 1e-6);
+}
+
+TEST_F(GCodeTest, ASimulationReportsWhatALoadRunWouldReport) {
+    // An arc from where the table stands whose end lies off its circle.
+    const std::string path = WriteProgram("\nG02 X10 Y1 I5 J0 F100\n");
+    for (uint8_t mode : {QVCNC_SIMULATION_RUN, QVCNC_LOAD_RUN}) {
+        SCOPED_TRACE(int(mode));
+        ASSERT_NE(PreCompile(path.c_str(), mode), 0);
+        EXPECT_EQ(Feed(), -1);
+        EXPECT_EQ(ErrorText(), "arc end point is not on its circle");
+        EXPECT_EQ(ErrorLine(), 2u);
+    }
+    EXPECT_EQ(Codes({kCmdLineXY + 1, kCmdArcXY}), std::vector<uint16_t>{}) << "no segment ran";
 }
 
 TEST_F(GCodeTest, CardFailureIsAFeedError) {

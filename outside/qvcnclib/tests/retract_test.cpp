@@ -2,6 +2,7 @@
 #include "gcode_fixture.h"
 
 #include "QVDll.h"
+#include "plat/clock.h"
 #include "qv720/coord_commands.h"
 #include "w32/messages.h"
 
@@ -70,6 +71,17 @@ TEST_F(GCodeTest, HomingHandsTheCallersWindowsTheirMessagesSoTheirStopEndsIt) {
     w32::SetToolkitMessagePump(nullptr);
     EXPECT_GE(g_pumped, 50);
     EXPECT_GT(ProfilePoint()[1], -1.0) << "stopped soon after the 50th pass, at 10 mm/s";
+}
+
+TEST_F(GCodeTest, HomingThatRunsItsWholeTravelFindsNoSwitch) {
+    g_pumped = 0;
+    // The whole travel passes at the first look at the windows.
+    w32::SetToolkitMessagePump([] {
+        if (++g_pumped == 1) plat::ManualClock::AdvanceMillis(210000);
+    });
+    EXPECT_EQ(Retract(-1), QVCNC_NO_SWITCH);
+    w32::SetToolkitMessagePump(nullptr);
+    EXPECT_NEAR(ProfilePoint()[0], -2000.0, 1e-6);
 }
 
 }  // namespace

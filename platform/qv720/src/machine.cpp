@@ -4,8 +4,11 @@
 #include "sim/card_devices.h"
 
 #include <atomic>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
+#include <optional>
 
 namespace sim {
 namespace {
@@ -30,6 +33,21 @@ int CardTypeOption(const std::string& option) {
 }
 
 std::atomic<bool> g_keepLogs{false};
+
+// "LOW..HIGH": where an axis's two switches close, in pulses.
+std::optional<AxisBank::SwitchPlaces> SwitchPlacesOption(std::string_view option) {
+    const auto dots = option.find("..");
+    if (dots == std::string_view::npos) return std::nullopt;
+    const auto number = [](std::string_view text) -> std::optional<double> {
+        double value = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (text.empty() || error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+        return value;
+    };
+    const auto low = number(option.substr(0, dots)), high = number(option.substr(dots + 2));
+    if (!low || !high || !(*low < *high)) return std::nullopt;
+    return AxisBank::SwitchPlaces{true, *low, *high};
+}
 
 } // namespace
 
@@ -68,9 +86,16 @@ void Machine::Unplug() {
 void Machine::Build(std::string_view setting) {
     auto& ns = kern::ObjectNamespace::Instance();
     std::shared_ptr<PortIoDriver> portIo;
+    // The table's switches belong to the machine: every card gets them, whatever the order.
+    std::array<AxisBank::SwitchPlaces, 4> switches{};
     for (const auto& entry : plat::SimSetting::Parse(setting)) {
         auto number = plat::ParseNumber(entry.value);
         if (!number) continue;
+        if (entry.kind == "limits") {
+            const auto places = SwitchPlacesOption(entry.option);
+            if (places && *number >= 1 && *number <= switches.size()) switches[*number - 1] = *places;
+            continue;
+        }
         int type = CardTypeOption(entry.option);
         if (entry.kind == "pci" || entry.kind == "isadev") {
             bool pci = entry.kind == "pci";
@@ -89,6 +114,10 @@ void Machine::Build(std::string_view setting) {
     if (portIo) {
         ns.Register(qv720::kPortIoDriverName, portIo);
         deviceNames_.push_back(qv720::kPortIoDriverName);
+    }
+    for (auto& card : cards_) {
+        std::lock_guard lock(card->mutex());
+        card->firmware().axes.switchPlaces = switches;
     }
 }
 

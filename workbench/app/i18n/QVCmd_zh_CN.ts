@@ -667,6 +667,10 @@
         <translation>G代码文件执行时行程开关触发</translation>
     </message>
     <message>
+        <source>Homing found no limit switch: the axis ran its whole travel</source>
+        <translation>回零未找到行程开关：轴已走完全部行程</translation>
+    </message>
+    <message>
         <source>G code file running finished</source>
         <translation>G代码文件执行完毕</translation>
     </message>

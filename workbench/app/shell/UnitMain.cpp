@@ -424,13 +424,7 @@ void TMainForm::Tb_PIDClick() {
 
 void TMainForm::Tb_RunClick() { run_.Run(); }
 
-void TMainForm::RunGCode() {
-    TTableForm& table = *forms_.TableForm;
-    table.show();
-    table.BT_Run()->setChecked(true);
-    table.BT_Run()->setEnabled(false);
-    table.BT_RunClick();
-}
+void TMainForm::RunGCode() { forms_.TableForm->RunFromMainWindow(); }
 
 void TMainForm::Tb_AboutClick() {
     // The card is closed once more only when the window did close: a document that refused

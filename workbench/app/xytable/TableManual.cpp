@@ -6,6 +6,7 @@
 #include "TableCardSetup.h"
 
 #include "common/Forms.h"
+#include "common/WorkbenchDialogs.h"
 #include "panels/PanelKit.h"
 
 #include "QVCNCLib.h"
@@ -26,6 +27,8 @@
 #include <QTextEdit>
 
 #include <utility>
+
+using qvcmd::MessageIcon;
 
 namespace {
 
@@ -66,7 +69,13 @@ bool TTableForm::ReadPositive(QComboBox* combo, double& value) {
     return app_.Kit().ReadEditPositive(combo->lineEdit(), value);
 }
 
-double TTableForm::FeedPerCycle(double mmPerSecond) const { return mmPerSecond * table_.ServoCycle / 1000000.0; }
+double TTableForm::FeedPerCycle(double mmPerSecond) const { return mmPerSecond * cardCycle_ / 1000000.0; }
+
+void TTableForm::ReadCardCycle() {
+    // The card keeps the sample time the workbench sent it, which need not be the table's.
+    double micros = 0;
+    cardCycle_ = QV_GetSmplTm(&micros) == 0 && micros > 0 ? micros : table_.ServoCycle;
+}
 
 bool TTableForm::JogMouseDown(const JogButton& b) {
     if (Rb_IncMode1->isChecked()) return false;  // the click makes the step
@@ -121,6 +130,7 @@ void TTableForm::EndJogOnDeactivation() {
 
 void TTableForm::JogClick(const JogButton& b) {
     if (Rb_IncMode2->isChecked()) return;  // a continuous jog lasts as long as the press
+    if (TableMoving()) return;
     double step = 0, feed = 0;
     if (!ReadPositive(CB_IncUnit, step) || !ReadPositive(Cb_Vel, feed)) return;
     TableWait::Scope busy(wait_);
@@ -164,6 +174,7 @@ void TTableForm::JogClick(const JogButton& b) {
 WaitEnd TTableForm::WaitSegmentDone() { return wait_.UntilCrdBit(CrdSegDone); }
 
 void TTableForm::HomeClick(const JogButton& b) {
+    if (TableMoving()) return;
     TableWait::Scope busy(wait_);
     Bt_StopManual->setEnabled(true);
     SetAutoGroupEnabled(false);
@@ -172,7 +183,11 @@ void TTableForm::HomeClick(const JogButton& b) {
     flags_.HomingStarted = true;
     flags_.ManualBusy = true;
     // The library processes the window's messages while the axis travels.
-    if (Retract(b.homingCode) != 0 && !wait_.Abandoned()) ShowCmdExecError();
+    const int16_t homed = Retract(b.homingCode);
+    if (homed == QVCNC_NO_SWITCH)
+        app_.dialogs.Show(MessageIcon::None, tr("Homing found no limit switch: the axis ran its whole travel"));
+    else if (homed != 0 && !wait_.Abandoned())
+        ShowCmdExecError();
     SetAutoGroupEnabled(true);
     SetHomeButtonsEnabled(true);
     SetJogButtonsEnabled(true);
@@ -186,6 +201,7 @@ void TTableForm::Bt_StopManualClick() {
         return;
     }
     Bt_StopManual->setEnabled(false);
+    segmentStopped_ = true;
     if (!flags_.HomingStarted) return;
     for (int pass = 0; pass < kStopManualPasses && wait_.Pass(); ++pass) {
     }

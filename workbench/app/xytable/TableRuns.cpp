@@ -51,8 +51,10 @@ void TTableForm::ReleaseRunButton() {
     BT_Run_->setEnabled(true);
 }
 
-bool TTableForm::XYLimitTripped() const {
-    return flags_.XPosLimit || flags_.YPosLimit || flags_.XNegLimit || flags_.YNegLimit;
+bool TTableForm::TableLimitTripped() const {
+    // The supervision sets the Z flags only on a table of three axes.
+    return flags_.XPosLimit || flags_.YPosLimit || flags_.XNegLimit || flags_.YNegLimit || flags_.ZPosLimit ||
+           flags_.ZNegLimit;
 }
 
 void TTableForm::ShowLimitEnding() {
@@ -116,7 +118,7 @@ TTableForm::RunEnd TTableForm::FeedProgram() {
             return RunEnd::Failed;
         }
         if (fed == QVCNC_FED) break;
-        if (XYLimitTripped()) {
+        if (TableLimitTripped()) {
             onLimit = true;
             ShowLimitEnding();
             break;
@@ -132,6 +134,14 @@ TTableForm::RunEnd TTableForm::FeedProgram() {
     return onLimit ? RunEnd::Limit : RunEnd::Finished;
 }
 
+void TTableForm::RunFromMainWindow() {
+    show();
+    if (!RunActive() && TableMoving()) return;
+    BT_Run_->setChecked(true);
+    BT_Run_->setEnabled(false);
+    BT_RunClick();
+}
+
 void TTableForm::BT_RunClick() {
     if (RunActive()) {
         // One program at a time: Run resumes a pause and otherwise leaves the run as it is.
@@ -141,6 +151,11 @@ void TTableForm::BT_RunClick() {
             BT_Run_->setChecked(runByButton_);
             BT_Run_->setEnabled(!runByButton_);
         }
+        return;
+    }
+    // No program starts inside another motion of the table.
+    if (TableMoving()) {
+        BT_Run_->setChecked(false);
         return;
     }
     StartRun();
@@ -174,7 +189,8 @@ void TTableForm::StartRun() {
     if (!document->saved) {
         app_.dialogs.Show(MessageIcon::None, tr("To run the G code file, the current document must be saved"));
         ReleaseRunButton();
-        close();
+        // Once this handler has ended: nothing moves that a close would have to stop.
+        wait_.RequestEnd([this] { close(); });
         return;
     }
     BT_Run_->setEnabled(false);
@@ -221,7 +237,7 @@ void TTableForm::Bt_StopClick() {
 }
 
 void TTableForm::BT_ZeroCrdClick() {
-    if (RunActive() || !wb_.TableWindowOpen) return;
+    if (RunActive() || TableMoving() || !wb_.TableWindowOpen) return;
     TableWait::Scope busy(wait_);
     const QString path = QString::fromStdString(qvcmd::ProgramFilePath(app_.programDir, kZeroFile));
     if (!WriteProgram(path, QLatin1String(kZeroLine))) return;

@@ -1,7 +1,8 @@
 // Single segments of the XY table: one line or arc given by its parameters and sent with the
 // motion library's coordinate functions, or one G-code line written to MDI.nc and run through
 // the G-code library. The fields are read and checked before anything is sent; only a segment
-// that ran ends with "Current Segment Finished".
+// that ran to its end ends with "Current Segment Finished". The manual Stop stays at hand
+// while a segment or line runs.
 #include "UnitTable.h"
 
 #include "TableTexts.h"
@@ -14,6 +15,7 @@
 #include "QVDll.h"
 
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -29,6 +31,10 @@ constexpr double kAngleLimit = 360;
 // The G-code line's file, under its bare name in the current directory.
 constexpr char kLineFile[] = "MDI.nc";
 constexpr char kLineShownAfter[] = "N10 ";
+// The coordinate status of a motion the card ended before its end.
+constexpr uint16_t kCutShort = CrdAxisErr | CrdMtnErr;
+// The card stopped a G-code line being fed: the list that the feeding keeps open is closed.
+constexpr uint16_t kLineStopped = kCutShort | CrdListEnd;
 
 // A motion mode: the fields it reads, in their order, and whether it takes the arc's direction.
 struct SegmentMode {
@@ -64,7 +70,7 @@ void TTableForm::CmbMoveModeSelectChange(int index) {
 }
 
 void TTableForm::btnRunClick() {
-    if (!wb_.TableWindowOpen) return;
+    if (!wb_.TableWindowOpen || TableMoving()) return;
     if (RB_NCInput1->isChecked())
         RunGCodeLine();
     else
@@ -73,20 +79,40 @@ void TTableForm::btnRunClick() {
 
 void TTableForm::BeginSegment() {
     flags_.ManualBusy = true;
+    segmentStopped_ = false;
     btnRun->setEnabled(false);
     SetAutoGroupEnabled(false);
     SetTableControlsEnabled(false);
+    // The manual group stays, with its controls off but its Stop.
+    FlatGroupBox4->setEnabled(true);
+    Bt_StopManual->setEnabled(true);
     QV_CrdAuStpOn();
 }
 
 void TTableForm::EndSegment() {
+    Bt_StopManual->setEnabled(false);
     SetAutoGroupEnabled(true);
     SetTableControlsEnabled(true);
     btnRun->setEnabled(true);
     flags_.ManualBusy = false;
 }
 
-void TTableForm::ShowSegmentFinished() { app_.dialogs.Show(MessageIcon::None, tr("Current Segment Finished")); }
+bool TTableForm::SegmentReachedItsEnd(uint16_t status) const { return !segmentStopped_ && !(status & kCutShort); }
+
+void TTableForm::SegmentEnded(uint16_t status) {
+    if (segmentStopped_) return;
+    if (SegmentReachedItsEnd(status))
+        app_.dialogs.Show(MessageIcon::None, tr("Current Segment Finished"));
+    else
+        ShowCmdExecError();
+}
+
+bool TTableForm::LineCutShort() {
+    uint16_t status = 0;
+    if (QV_GetCrdSts(&status) == 0 && !(status & kLineStopped) && !TableLimitTripped()) return false;
+    ShowCmdExecError();
+    return true;
+}
 
 void TTableForm::RunParameterSegment() {
     const int mode = CmbMoveModeSelect->currentIndex();
@@ -110,7 +136,7 @@ void TTableForm::RunParameterSegment() {
     if (sent) {
         QV_GetCrdSts(&status);
         QV_EndList();
-        sent = QV_SetSynVel(speed / 60 * table_.ServoCycle / 1000000) == 0;
+        sent = QV_SetSynVel(FeedPerCycle(speed / 60)) == 0;
     }
     if (sent && mode >= 0 && mode < kSegmentModeCount) {
         const int16_t dir = Ed_ArcDir->currentIndex() == 0 ? 1 : -1;
@@ -130,8 +156,8 @@ void TTableForm::RunParameterSegment() {
         case 9: result = QV_ArcZXP(z, x, radius, dir); break;
         }
         sent = result == 0;
-        if (sent && wait_.UntilCrdBit(CrdMtnDone) == WaitEnd::Done)
-            ShowSegmentFinished();
+        uint16_t status = 0;
+        if (sent && wait_.UntilCrdBit(CrdMtnDone, &status) == WaitEnd::Done) SegmentEnded(status);
     }
     if (!sent) ShowCmdExecError();
     EndSegment();
@@ -148,6 +174,11 @@ void TTableForm::RunGCodeLine() {
         } else {
             for (;;) {
                 const int16_t fed = ReadCurrent(0);
+                // The manual Stop ends the line, whatever the library answered.
+                if (segmentStopped_) {
+                    FreeNodes();
+                    break;
+                }
                 if (fed == QVCNC_FEED_ERROR) {
                     ShowLibraryError(QString::fromUtf8("编译错误"));
                     FreeNodes();
@@ -155,19 +186,15 @@ void TTableForm::RunGCodeLine() {
                 }
                 if (fed == QVCNC_FED) {
                     flags_.FileFed = true;
-                    if (wait_.UntilCrdBit(CrdMtnDone) == WaitEnd::Done) {
-                        edtNCCode->setText(QString::fromLatin1(kLineShownAfter));
-                        ShowSegmentFinished();
+                    uint16_t status = 0;
+                    if (wait_.UntilCrdBit(CrdMtnDone, &status) == WaitEnd::Done) {
+                        if (SegmentReachedItsEnd(status)) edtNCCode->setText(QString::fromLatin1(kLineShownAfter));
+                        SegmentEnded(status);
                     }
                     break;
                 }
-                // The card stops on a tripped limit; the line's feeding would wait for ever then.
-                if (XYLimitTripped()) {
-                    ShowLimitEnding();
-                    FreeNodes();
-                    break;
-                }
-                if (!wait_.Pass()) {
+                // A line the card stopped would be fed for ever.
+                if (LineCutShort() || !wait_.Pass()) {
                     FreeNodes();
                     break;
                 }

@@ -39,12 +39,13 @@ bool TableWait::Pass() {
     return true;
 }
 
-WaitEnd TableWait::UntilCrdBit(uint16_t bit) {
-    return UntilCrdStatus([bit](uint16_t status) { return (status & bit) != 0; });
+WaitEnd TableWait::UntilCrdBit(uint16_t bit, uint16_t* last) {
+    return UntilCrdStatus([bit](uint16_t status) { return (status & bit) != 0; }, last);
 }
 
-WaitEnd TableWait::UntilCrdStatus(const std::function<bool(uint16_t)>& done) {
-    uint16_t status = 0;
+WaitEnd TableWait::UntilCrdStatus(const std::function<bool(uint16_t)>& done, uint16_t* last) {
+    uint16_t local = 0;
+    uint16_t& status = last ? *last : local;
     for (bool first = true;; first = false) {
         if (!first && !Pass()) return WaitEnd::Abandoned;
         if (QV_GetCrdSts(&status) != 0) {

@@ -37,10 +37,11 @@ public:
 
     // One pass: the windows process their events, then 1 ms passes. False when the wait must end.
     bool Pass();
-    // Reads the coordinate status, then waits until `bit` is set in it.
-    WaitEnd UntilCrdBit(uint16_t bit);
+    // Reads the coordinate status, then waits until `bit` is set in it; `last` gets the status
+    // read last.
+    WaitEnd UntilCrdBit(uint16_t bit, uint16_t* last = nullptr);
     // The same until `done` says so of the coordinate status read.
-    WaitEnd UntilCrdStatus(const std::function<bool(uint16_t)>& done);
+    WaitEnd UntilCrdStatus(const std::function<bool(uint16_t)>& done, uint16_t* last = nullptr);
 
 private:
     std::function<bool()> programClosing_;

@@ -333,6 +333,7 @@ void TTableForm::FormShow() {
     host_.selectLanguage(qvcmd::GCode);
     wb_.ActivePanel = qvcmd::TableWindow;
     ClearTableStatus();
+    ReadCardCycle();
     ConfigureTableAxes(table_);
     flags_.Jogging = false;
     for (int axis = 0; axis < 3; ++axis)

@@ -81,6 +81,11 @@ public:
     void SetManualGroupEnabled(bool enabled);
     void SetTableControlsEnabled(bool enabled);
 
+    // The main window's Run (F9) in G-code mode: the window shown and its Run pressed, unless a
+    // motion of the table is under way (a step, homing, single segment, G-code line or held
+    // jog): then nothing starts and the window stays as it is. During a pause it resumes.
+    void RunFromMainWindow();
+
 public slots:
     // Runs the G-code file of the active document; during a pause, resumes it.
     void BT_RunClick();
@@ -142,8 +147,11 @@ private:
     bool Limit(int axis, int sign) const;
     // The feed (mm/s) and the step (mm) as numbers greater than 0; false after the box.
     bool ReadPositive(QComboBox* combo, double& value);
-    // The synthesized velocity of a feed in mm/s: mm per servo cycle.
+    // The synthesized velocity of a feed in mm/s: mm per servo cycle of the card.
     double FeedPerCycle(double mmPerSecond) const;
+    // The servo cycle the card runs at, read back when the window sets the card up; XYTable.ini's
+    // Servo Cycle when the card does not tell.
+    void ReadCardCycle();
     void SetButtonsFromFlags();
     // Waits until the single segment has finished.
     WaitEnd WaitSegmentDone();
@@ -156,6 +164,8 @@ private:
     bool AnyKeyHeld() const;
     bool KeyboardMayJog() const;
     bool RunActive() const { return runActive_ || flags_.Paused; }
+    // A motion of the table or a wait for its end is under way: nothing else that moves starts.
+    bool TableMoving() const { return wait_.Busy() || flags_.Jogging; }
 
     // G-code runs.
     enum class RunEnd { Finished, Limit, Stopped, Refused, Failed, Abandoned, CardLost };
@@ -166,7 +176,8 @@ private:
     uint8_t RunMode() const;
     // The run button up and usable.
     void ReleaseRunButton();
-    bool XYLimitTripped() const;
+    // A limit of the table's axes tripped (Z only on a table of three).
+    bool TableLimitTripped() const;
     void ShowLimitEnding();
     // The last error of the G-code library in a box of that caption.
     void ShowLibraryError(const QString& caption);
@@ -180,7 +191,14 @@ private:
     // A single segment begins and ends: the manual flag, the controls, the automatic stop.
     void BeginSegment();
     void EndSegment();
-    void ShowSegmentFinished();
+    // The end of a segment or G-code line that the card ran (status: the coordinate status after
+    // the motion): the finish box only when it reached its end; one the card cut short (an axis
+    // error, a motion error) gives the command error box; one the manual Stop ended gives none.
+    void SegmentEnded(uint16_t status);
+    bool SegmentReachedItsEnd(uint16_t status) const;
+    // The card stopped the coordinate motion before a G-code line was fed whole: a limit, an
+    // axis error, or the list closed by a stop (a box when the status cannot be read).
+    bool LineCutShort();
 
     WorkbenchApp& app_;
     qvcmd::Workbench& wb_;
@@ -194,6 +212,10 @@ private:
     bool runByButton_ = false;
     // The run under way was stopped by its Stop button.
     bool runStopped_ = false;
+    // The single segment or G-code line under way was ended by the manual Stop.
+    bool segmentStopped_ = false;
+    // The servo cycle of the card in microseconds (ReadCardCycle).
+    double cardCycle_ = 0;
     // The mouse holds this jog button down; its release ends the jog.
     const JogButton* mouseJog_ = nullptr;
     // The jog sent a motion that its release must stop.

@@ -7,6 +7,9 @@
 //   isa:0xADDR     ISA card at base ADDR behind the port-I/O driver "\\.\PHDIo\isa\io<addr>,c[\irq<n>]"
 //                  (any interrupt number is accepted)
 //   isadev:N       ISA card number N behind its own device "\\.\QVISA%02x"
+//   limits:N:LOW..HIGH  limit switches of axis N (1..4) on every card of the machine: the
+//                  negative one closes at or below actual position LOW, the positive one at or
+//                  above HIGH (pulses, whole or decimal, LOW below HIGH)
 // The port-I/O driver exists only when at least one isa: entry is present.
 // An option after a second ':' names the card type, r1 (servo, QV720-R1) to r4; without one
 // the card's servo is ideal (the actual position is the profile position).

@@ -131,6 +131,12 @@ protected:
         EXPECT_EQ(QV_GetPrfPnt(p), 0);
         return {p[0], p[1], p[2], p[3]};
     }
+    // The servo cycle the card runs at, in microseconds.
+    double CardCycle() {
+        double micros = 0;
+        EXPECT_EQ(QV_GetSmplTm(&micros), 0);
+        return micros;
+    }
     uint16_t CrdStatus() {
         uint16_t status = 0;
         EXPECT_EQ(QV_GetCrdSts(&status), 0);

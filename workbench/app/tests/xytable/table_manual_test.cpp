@@ -3,6 +3,9 @@
 // Stop, and the waits that end when the window or the program closes or the card is lost.
 #include "TableFixture.h"
 
+#include "plat/sim_setting.h"
+
+#include <QAction>
 #include <QTimer>
 
 #include <gmock/gmock.h>
@@ -40,7 +43,7 @@ protected:
 TEST_P(TableManualTest, HoldingXPlusJogsTowardTheFarEndUntilTheReleaseWhereverTheMouseWent) {
     Press("Bt_XInc");
     EXPECT_EQ(AutoStops(), (std::vector<int>{1}));
-    ExpectSent(SynVel(), 50 * 200 / 1e6);  // 50 mm/s in mm per servo cycle
+    ExpectSent(SynVel(), 50 * CardCycle() / 1e6);  // 50 mm/s in mm per servo cycle of the card
     ExpectSent(Float(Sent(kCmdSynAcc).back(), 0), 0.00001);
     ASSERT_EQ(Lines().size(), 1u);
     ExpectSent(Lines()[0], {999.999, 0, 0});
@@ -157,7 +160,7 @@ TEST_P(TableManualTest, AStepOfFiveMillimetresOnYPlusSendsOneSegmentAndWaitsForI
     ASSERT_EQ(Lines().size(), 1u);
     EXPECT_EQ(Lines()[0], (std::array<double, 3>{0, y + 5, 0}));
     EXPECT_EQ(Float(Sent(kCmdLineXY + 1)[0], 1), 5.0) << "length";
-    ExpectSent(SynVel(), 0.01);
+    ExpectSent(SynVel(), 50 * CardCycle() / 1e6);
     EXPECT_EQ(AutoStops(), (std::vector<int>{1}));
     EXPECT_EQ(Point()[1], y + 5) << "the wait lasted until the segment's end";
     EXPECT_EQ(*statesDuringWait_, (std::vector<bool>{false, false, true, false}));
@@ -247,6 +250,91 @@ TEST_P(TableManualTest, TheManualStopEndsAHomingAndStartsTheLibraryAfresh) {
     for (const char* name : {"Bt_YHomeNeg", "Bt_XInc", "BT_Run"}) EXPECT_TRUE(Find(name)->isEnabled()) << name;
 }
 
+TEST_P(TableManualTest, AHomingThatFindsNoSwitchSaysSoAndGivesTheButtonsBack) {
+    // No switch on Y: the whole travel passes at the first look at the windows.
+    DuringTheWait([] { Run(210000); });
+    Click("Bt_YHomeNeg");
+    EXPECT_NEAR(Point()[1], -2000.0, 1e-6) << "the whole travel";
+    EXPECT_EQ(dialogs.BoxTexts(), QStringList{Text("Homing found no limit switch: the axis ran its whole travel",
+                                                   "回零未找到行程开关：轴已走完全部行程")});
+    for (const char* name : {"Bt_YHomeNeg", "Bt_XHomePos", "Bt_XInc", "BT_Run"})
+        EXPECT_TRUE(Find(name)->isEnabled()) << name;
+    EXPECT_FALSE(Find("Bt_StopManual")->isEnabled());
+    EXPECT_FALSE(Table().Flags().ManualBusy);
+}
+
+// The card runs at the sample time the workbench sent it, not at XYTable.ini's servo cycle:
+// the table moves at the speed its field shows all the same.
+TEST_P(TableManualTest, AJogMovesAtTheSpeedItsFieldShows) {
+    ASSERT_NEAR(CardCycle(), 162.0, 0.1) << "the workbench's sample time";
+    Press("Bt_XInc");
+    Run(1000);
+    const double x = Point()[0];
+    Run(1000);
+    EXPECT_NEAR(Point()[0] - x, 50.0, 0.05) << "mm in a second";
+    Release("Bt_XInc");
+}
+
+class TableOwnCycleTest : public TableManualTest {
+protected:
+    std::string TableIni() const override { return "[Default Parameters]\nServo Cycle=250\n"; }
+};
+
+TEST_P(TableOwnCycleTest, WhenTheCardDoesNotTellItsSampleTimeXYTableIniIsTaken) {
+    Table().close();
+    Card().ClearLogs();
+    // The request after the window's second status clears (four in the set-up, four after it)
+    // and the selection of axis 1 fails: the read of the sample time.
+    int clears = 0;
+    Card().SetTransactionHook([this, &clears](const sim::Transaction& t) {
+        if (t.code == kCmdClearStatus) ++clears;
+        if (t.code == kCmdSelectAxis && clears == 8 && ++clears) Card().InjectFault(sim::Fault::FailRequest, 1);
+    });
+    Item("Tb_StageControl")->trigger();
+    Card().SetTransactionHook(nullptr);
+    ASSERT_TRUE(wb().TableWindowOpen);
+    const std::vector<sim::Transaction> reads = Sent(kReadSampleTime);
+    ASSERT_EQ(reads.size(), 1u);
+    EXPECT_TRUE(reads[0].failed);
+    EXPECT_EQ(Count(kCmdMapAxis), 2u) << "the set-up went on";
+    Card().ClearLogs();
+    Press("Bt_XInc");
+    ExpectSent(SynVel(), 50 * 250 / 1e6);
+    Release("Bt_XInc");
+}
+
+// Without QV720_SIM the machine carries the table's switches: homing finds them.
+class DefaultMachineTableTest : public TableManualTest {
+protected:
+    std::string Setting() const override { return std::string(plat::SimSetting::kDefault); }
+};
+
+TEST_P(DefaultMachineTableTest, HomingFromTheOriginFindsItsSwitchWithinFifteenSeconds) {
+    const int64_t start = plat::NowMicros();
+    DuringTheWait([] { Run(15000); });
+    Click("Bt_XHomePos");
+    EXPECT_LE(plat::NowMicros() - start, 15100000);
+    EXPECT_TRUE(dialogs.records.empty()) << "found";
+    EXPECT_GT(Point()[0], 100.0) << "a table of a few hundred mm";
+    Run(30);
+    Tick();
+    EXPECT_TRUE(Table().Flags().XPosLimit);
+    EXPECT_FALSE(Find("Bt_XInc")->isEnabled());
+}
+
+TEST_P(DefaultMachineTableTest, AJogTowardASwitchIsStoppedThereByTheSupervision) {
+    Press("Bt_YDec");
+    for (int tick = 0; tick < 500 && !Table().Flags().YNegLimit; ++tick) {
+        Run(30);
+        Tick();
+    }
+    EXPECT_TRUE(Table().Flags().YNegLimit);
+    EXPECT_GE(Count(kCmdStopMotion), 1u);
+    Release("Bt_YDec");
+    EXPECT_LT(Point()[1], -100.0);
+    EXPECT_FALSE(Find("Bt_YDec")->isEnabled());
+}
+
 TEST_P(TableManualTest, ClosingDuringAStepStopsTheMotionEndsTheWaitThenCloses) {
     Incremental();
     SetText("CB_IncUnit", "20");
@@ -298,5 +386,7 @@ TEST_P(TableManualTest, AWaitEndsWhenTheProgramCloses) {
 }
 
 QVCMD_BOTH_EDITIONS(TableManualTest);
+QVCMD_BOTH_EDITIONS(TableOwnCycleTest);
+QVCMD_BOTH_EDITIONS(DefaultMachineTableTest);
 
 } // namespace

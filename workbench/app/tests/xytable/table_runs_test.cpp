@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPlainTextEdit>
+#include <QTimer>
 
 #include <gmock/gmock.h>
 
@@ -90,7 +91,54 @@ TEST_P(TableRunTest, ASavedDocumentOfOneLineRunsTooButAChangedOneIsRefusedAndThe
     F9();
     EXPECT_EQ(dialogs.BoxTexts(), QStringList{MustBeSaved()});
     EXPECT_EQ(Count(kCmdStartList), 0u) << "nothing runs";
+    EXPECT_EQ(Count(kCmdStopMotion), 0u) << "nothing moved that the closing would have to stop";
     EXPECT_FALSE(Table().isVisible());
+}
+
+// A step, a homing, a single segment and a G-code line each wait for their motion; the main
+// window's Run (F9) pressed meanwhile starts nothing.
+TEST_P(TableRunTest, TheMainWindowsRunStartsNothingDuringAManualMotion) {
+    const QString previousDir = QDir::currentPath();
+    QDir::setCurrent(dir.path());  // where the G-code line's MDI.nc goes
+    OpenProgram("G01 Y30 F600\nM30\n");
+    PlaceSwitches(1, -30, 15);
+    struct Operation {
+        const char* name;
+        std::function<void()> prepare;
+        const char* button;
+    };
+    const Operation operations[] = {
+        {"step", [this] { Incremental(); SetText("CB_IncUnit", "10"); }, "Bt_XInc"},
+        {"segment", [this] { Find<QLineEdit>("Ed_Xe")->setText("5"); }, "btnRun"},
+        {"G-code line",
+         [this] {
+             ClickButton(*Find<QRadioButton>("RB_NCInput1"));
+             Find<QLineEdit>("edtNCCode")->setText("G01 X0 F600");
+         },
+         "btnRun"},
+        {"homing", [] {}, "Bt_XHomeNeg"},  // last: it leaves the table on a switch
+    };
+    for (const Operation& operation : operations) {
+        SCOPED_TRACE(operation.name);
+        operation.prepare();
+        dialogs.Clear();
+        size_t before = 0, after = 0;
+        bool runHeld = true;
+        QTimer::singleShot(0, [&] {
+            before = Card().Log().size();
+            F9();
+            after = Card().Log().size();
+            runHeld = Find("BT_Run")->isChecked();
+        });
+        Click(operation.button);
+        EXPECT_NE(before, 0u) << "F9 came during the wait";
+        EXPECT_EQ(after, before) << "nothing was sent";
+        EXPECT_FALSE(runHeld);
+        EXPECT_EQ(Point()[1], 0.0) << "the document's program did not run";
+        EXPECT_TRUE(Find("BT_Run")->isEnabled());
+        EXPECT_FALSE(Find("BT_Run")->isChecked());
+    }
+    QDir::setCurrent(previousDir);
 }
 
 TEST_P(TableRunTest, WithoutADocumentRunAsksForTheFileAndCancelLeavesRunUp) {
@@ -186,13 +234,13 @@ TEST_P(TableRunTest, F9OrRunDuringARunStartsNoSecondProgram) {
 }
 
 TEST_P(TableRunTest, APrecompileRefusalShowsTheLibrarysErrorAndItsLine) {
-    OpenProgram("G00 X1\n\nG01 X2\n");
+    OpenProgram("G00 X1\n\nG77 X2\n");
     Click("BT_Run");
     const std::vector<DialogRecord> boxes = dialogs.Of(DialogRecord::Box);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].caption, QString::fromUtf8("预编译错误"));
     EXPECT_EQ(boxes[0].icon, qvcmd::MessageIcon::Error);
-    EXPECT_EQ(boxes[0].text, QString::fromUtf8("错误：no feed rate (F) programmed for a cutting move\r\nat line 3"));
+    EXPECT_EQ(boxes[0].text, QString::fromUtf8("错误：unknown word G77\r\nat line 3"));
     EXPECT_TRUE(Lines().empty());
     ExpectRunIsOver();
 }
@@ -217,6 +265,30 @@ TEST_P(TableRunTest, ATrippedLimitEndsTheRunWithItsOwnText) {
     EXPECT_EQ(dialogs.BoxTexts(), QStringList{LimitText()});
     EXPECT_LT(Point()[0], 6.0) << "the card stopped at the switch";
     EXPECT_TRUE(Find("BT_Run")->isEnabled());
+}
+
+TEST_P(TableRunTest, ASimulationRunChecksTheProgramMovesNothingAndEndsWithTheFinishBox) {
+    ClickButton(*Find<QRadioButton>("RB_RunSimulate"));
+    OpenProgram("G01 X10 F600\nG02 X20 Y0 R5\nG04 P100\nM30\n");
+    Click("BT_Run");
+    EXPECT_TRUE(Lines().empty());
+    EXPECT_EQ(Count(kCmdArcXY), 0u);
+    EXPECT_EQ(Count(kCmdStartList), 0u);
+    EXPECT_EQ(Count(kCmdBufDelay), 0u);
+    EXPECT_EQ(Point()[0], 0.0);
+    EXPECT_EQ(dialogs.BoxTexts(), QStringList{Finished()});
+    ExpectRunIsOver();
+
+    // Its errors are those of a load run.
+    dialogs.Clear();
+    OpenProgram("\nG02 X10 Y1 I5 J0 F100\n", "off.nc");
+    Click("BT_Run");
+    const std::vector<DialogRecord> boxes = dialogs.Of(DialogRecord::Box);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, QString::fromUtf8("编译错误"));
+    EXPECT_EQ(boxes[0].text, QString::fromUtf8("错误：arc end point is not on its circle\r\nat line 2"));
+    EXPECT_EQ(Count(kCmdArcXY), 0u);
+    ExpectRunIsOver();
 }
 
 TEST_P(TableRunTest, TheZeroRunWritesZeroNcSendsNoSegmentAndTheNextRunStillShowsItsBox) {
@@ -286,7 +358,24 @@ TEST_P(TableRunTest, ClosingTheMainWindowDuringARunEndsItQuietly) {
     EXPECT_TRUE(dialogs.records.empty());
 }
 
+class ThreeAxisRunTest : public TableRunTest {
+protected:
+    std::string TableIni() const override { return "[XYZorXY]\nTableAxes=3\n"; }
+};
+
+TEST_P(ThreeAxisRunTest, AZLimitEndsTheRunWithTheLimitText) {
+    PlaceSwitches(3, -100, 5);
+    OpenProgram("G01 Z20 F600\nM30\n");
+    StartTicks();
+    At(20000, [this] { Click("Bt_Stop"); });  // were the run to feed for ever
+    Click("BT_Run");
+    EXPECT_EQ(dialogs.BoxTexts(), QStringList{LimitText()});
+    EXPECT_LT(Point()[2], 6.0) << "the card stopped at the switch";
+    ExpectRunIsOver();
+}
+
 QVCMD_BOTH_EDITIONS(TableRunTest);
+QVCMD_BOTH_EDITIONS(ThreeAxisRunTest);
 INSTANTIATE_TEST_SUITE_P(Edition, LongRunTest, ::testing::Values(qvcmd::Edition::English), EditionName);
 
 } // namespace

@@ -3,9 +3,12 @@
 // the G-code line run through MDI.nc.
 #include "TableFixture.h"
 
+#include "QVCNCLib.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QTimer>
 
 #include <gmock/gmock.h>
 
@@ -66,7 +69,7 @@ TEST_P(TableSegmentTest, ALineOfTheXYPlaneRunsAtTheCuttingSpeedAndEndsWithTheFin
                                               kReadCrdStatus, kCmdSynVel, kReadProfilePoint}))
         << "the automatic stop, the point, the status, the list closed (and its state read), the speed, and the "
            "point the library's line starts from";
-    ExpectSent(Float(Sent(kCmdSynVel)[0], 0), 1000.0 / 60 * 200 / 1e6);
+    ExpectSent(Float(Sent(kCmdSynVel)[0], 0), 1000.0 / 60 * CardCycle() / 1e6);
     ASSERT_EQ(Count(kCmdLineXY + 1), 1u);
     ExpectSent(LineEnd(Sent(kCmdLineXY + 1)[0]), {3, 4, 0});
     EXPECT_NEAR(Point()[1], 4.0, 1e-9) << "waited for the end";
@@ -77,7 +80,7 @@ TEST_P(TableSegmentTest, ALineOfTheXYPlaneRunsAtTheCuttingSpeedAndEndsWithTheFin
     Card().ClearLogs();
     ClickButton(*Find<QRadioButton>("RB_NCSpeed1"));
     Click("btnRun");
-    ExpectSent(Float(Sent(kCmdSynVel)[0], 0), 2000.0 / 60 * 200 / 1e6);
+    ExpectSent(Float(Sent(kCmdSynVel)[0], 0), 2000.0 / 60 * CardCycle() / 1e6);
 }
 
 struct ModeCase {
@@ -176,6 +179,102 @@ TEST_P(TableSegmentTest, AGCodeLineRunsThroughMdiNcAndShowsTheNextLineNumber) {
     EXPECT_EQ(dialogs.BoxTexts(), QStringList{SegmentFinished()});
 }
 
+TEST_P(TableSegmentTest, ASegmentMovesAtTheCuttingSpeedWhateverSampleTimeTheCardHolds) {
+    Field("Ed_Xe", "100");
+    double moved = 0;
+    QTimer::singleShot(0, [&] {
+        Run(2000);
+        const double x = Point()[0];
+        Run(1000);
+        moved = Point()[0] - x;
+    });
+    Click("btnRun");
+    EXPECT_NEAR(moved, 1000.0 / 60, 0.05) << "mm in a second at 1000 mm/min";
+}
+
+// A segment the card halts at a limit switch did not reach its end.
+TEST_P(TableSegmentTest, ASegmentTheCardCutShortGivesTheCommandErrorNotTheFinish) {
+    PlaceSwitches(1, -100, 5);
+    Field("Ed_Xe", "20");
+    Click("btnRun");
+    EXPECT_LT(Point()[0], 6.0) << "halted at the switch";
+    EXPECT_EQ(dialogs.BoxTexts(), QStringList{CommandError()});
+    for (const char* name : {"btnRun", "BT_Run", "Bt_XDec"}) EXPECT_TRUE(Find(name)->isEnabled()) << name;
+    EXPECT_FALSE(Find("Bt_StopManual")->isEnabled());
+    EXPECT_FALSE(Table().Flags().ManualBusy);
+}
+
+// With no status tick to see the limit, the card's own status ends the line's feeding.
+TEST_P(TableSegmentTest, AGCodeLineTheCardCutShortEndsWithTheCommandError) {
+    PlaceSwitches(2, -100, 5);
+    At(20000, [this] { Table().close(); });  // were the line to be fed for ever
+    GCodeLine("G01 Y20 F600");
+    Click("btnRun");
+    EXPECT_TRUE(Table().isVisible()) << "ended by itself";
+    EXPECT_LT(Point()[1], 6.0);
+    EXPECT_EQ(dialogs.BoxTexts(), QStringList{CommandError()});
+    EXPECT_EQ(Find<QLineEdit>("edtNCCode")->text(), "G01 Y20 F600") << "kept for another try";
+    EXPECT_EQ(ReadCurrent(0), 0) << "the program was freed";
+    for (const char* name : {"btnRun", "BT_Run", "Bt_XDec"}) EXPECT_TRUE(Find(name)->isEnabled()) << name;
+}
+
+// A segment or line of 100 minutes: the manual Stop ends it, with no finish box.
+TEST_P(TableSegmentTest, TheManualStopEndsASegmentOrAGCodeLine) {
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        {"segment", [this] { Field("Ed_Xe", "1000"); }},
+        {"G-code line", [this] { GCodeLine("G01 X1000 F10"); }},
+    };
+    for (const auto& [name, prepare] : cases) {
+        SCOPED_TRACE(name);
+        MoveTo(0, 0, 0);
+        dialogs.Clear();
+        prepare();
+        bool stopAtHand = false;
+        QTimer::singleShot(0, [&] {
+            Run(500);
+            stopAtHand = Find("Bt_StopManual")->isEnabled();
+            if (stopAtHand)
+                Click("Bt_StopManual");
+            else
+                Table().close();  // the only other end of the wait
+        });
+        Click("btnRun");
+        ASSERT_TRUE(stopAtHand);
+        EXPECT_GE(Count(kCmdStopMotion), 1u);
+        EXPECT_LT(Point()[0], 10.0);
+        EXPECT_TRUE(dialogs.records.empty()) << "no finish box";
+        EXPECT_EQ(ReadCurrent(0), 0) << "no program left";
+        EXPECT_FALSE(Find("Bt_StopManual")->isEnabled());
+        for (const char* button : {"btnRun", "BT_Run", "Bt_XInc"}) EXPECT_TRUE(Find(button)->isEnabled()) << button;
+        EXPECT_FALSE(Table().Flags().ManualBusy);
+    }
+}
+
+TEST_P(TableSegmentTest, AGCodeLineWithoutAFeedRunsAtTheLibrarysDefaultFeed) {
+    GCodeLine("G01 X10 Y10");
+    Click("btnRun");
+    EXPECT_EQ(dialogs.BoxTexts(), QStringList{SegmentFinished()});
+    EXPECT_NEAR(Point()[0], 10.0, 1e-6);
+    ExpectSent(Float(Sent(kCmdSynVel).back(), 0), QVCNC_DEFAULT_FEED / 60 * CardCycle() / 1e6);
+}
+
+class ThreeAxisSegmentTest : public TableSegmentTest {
+protected:
+    std::string TableIni() const override { return "[XYZorXY]\nTableAxes=3\n"; }
+};
+
+TEST_P(ThreeAxisSegmentTest, AZLimitEndsAGCodeLine) {
+    PlaceSwitches(3, -100, 5);
+    StartTicks();
+    At(20000, [this] { Table().close(); });  // were the line to be fed for ever
+    GCodeLine("G01 Z20 F600");
+    Click("btnRun");
+    EXPECT_TRUE(Table().isVisible()) << "ended by itself";
+    EXPECT_LT(Point()[2], 6.0);
+    EXPECT_EQ(dialogs.BoxTexts(), QStringList{CommandError()});
+    EXPECT_TRUE(Find("btnRun")->isEnabled());
+}
+
 TEST_P(TableSegmentTest, AnEmptyGCodeLineOnlyArmsTheAutomaticStop) {
     GCodeLine("");
     Click("btnRun");
@@ -211,8 +310,9 @@ TEST_P(TableSegmentTest, AnMdiNcThatIsNoRegularFileIsRefusedAtOnceAndNothingRuns
 }
 
 TEST_P(TableSegmentTest, AGCodeLineTheLibraryRefusesShowsItsError) {
-    // No feed rate yet: refused by the precompile; an arc about its own start point: by the feed.
-    const std::pair<const char*, const char*> cases[] = {{"G01 X10", "预编译错误"}, {"G02 X10 I0 J0 F100", "编译错误"}};
+    // A word the library does not know: refused by the precompile; an arc about its own start
+    // point: by the feed.
+    const std::pair<const char*, const char*> cases[] = {{"G77 X10", "预编译错误"}, {"G02 X10 I0 J0 F100", "编译错误"}};
     for (const auto& [line, caption] : cases) {
         SCOPED_TRACE(line);
         dialogs.Clear();
@@ -227,5 +327,6 @@ TEST_P(TableSegmentTest, AGCodeLineTheLibraryRefusesShowsItsError) {
 }
 
 QVCMD_BOTH_EDITIONS(TableSegmentTest);
+QVCMD_BOTH_EDITIONS(ThreeAxisSegmentTest);
 
 } // namespace
