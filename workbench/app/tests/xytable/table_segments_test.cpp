@@ -255,6 +255,7 @@ TEST_P(TableSegmentTest, AGCodeLineWithoutAFeedRunsAtTheLibrarysDefaultFeed) {
     Click("btnRun");
     EXPECT_EQ(dialogs.BoxTexts(), QStringList{SegmentFinished()});
     EXPECT_NEAR(Point()[0], 10.0, 1e-6);
+    ASSERT_FALSE(Sent(kCmdSynVel).empty());
     ExpectSent(Float(Sent(kCmdSynVel).back(), 0), QVCNC_DEFAULT_FEED / 60 * CardCycle() / 1e6);
 }
 
