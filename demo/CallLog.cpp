@@ -18,7 +18,9 @@ struct Explanation {
 // Each begins with a blank: it follows the failed call on its line.
 constexpr Explanation kExplanations[] = {
     {-1, {" error message", " 运动控制器通讯出错"}},
-    {1, {" command error,please call QV_GetCmdSts() to check the error", " 命令出错,调用QV_GetCmdSts()命令,确定出错原因,予以改正"}},
+    {1,
+     {" command error,please call QV_GetCmdSts() to check the error",
+      " 命令出错,调用QV_GetCmdSts()命令,确定出错原因,予以改正"}},
     {2, {" parameter error", " 圆弧插补半径不正确"}},
     {3, {" parameter error", " 直线插补长度为零或超出控制器处理范围"}},
     {4, {" parameter error", " 速度或加速度为零或为负数或超出控制器处理范围。"}},
@@ -55,7 +57,7 @@ QStringList Reals(std::initializer_list<double> values) {
     return texts;
 }
 
-} // namespace
+}  // namespace
 
 CallLog::CallLog(QPlainTextEdit& cmdMemo, QPlainTextEdit& cmdStsMemo, QTabWidget& statusPages, DemoDialogs& dialogs)
     : cmdMemo_(cmdMemo), cmdStsMemo_(cmdStsMemo), statusPages_(statusPages), dialogs_(dialogs) {}
@@ -78,9 +80,7 @@ void CallLog::LogCallInt(CmdResult result, const char* name, int32_t value) {
 
 void CallLog::LogCallReal(CmdResult result, const char* name, double a) { Log(result, name, Reals({a})); }
 
-void CallLog::LogCallReal2(CmdResult result, const char* name, double a, double b) {
-    Log(result, name, Reals({a, b}));
-}
+void CallLog::LogCallReal2(CmdResult result, const char* name, double a, double b) { Log(result, name, Reals({a, b})); }
 
 void CallLog::LogCallReal3(CmdResult result, const char* name, double a, double b, double c) {
     Log(result, name, Reals({a, b, c}));

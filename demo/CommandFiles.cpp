@@ -72,7 +72,7 @@ QString WriteTextLines(const QString& name, const QString& text) {
     return QStringLiteral("Cannot create file \"%1\". %2").arg(name, file.errorString());
 }
 
-} // namespace
+}  // namespace
 
 CommandFiles::CommandFiles(Tdemoform& form, const TrajApi& api, DemoState& state, DemoDialogs& dialogs)
     : form_(form), state_(state), dialogs_(dialogs), interpreter_(api, state) {
@@ -101,8 +101,8 @@ void CommandFiles::btnOpenFileClick() {
     if (!name) return;
     state_.CurrentFileName = *name;
     if (!QFile::exists(*name)) {
-        dialogs_.ShowBox({BoxIcon::Information, BoxButtons::Ok, QString::fromLatin1(kApplicationTitle),
-                          InLanguage(kOpenFailed)});
+        dialogs_.ShowBox(
+            {BoxIcon::Information, BoxButtons::Ok, QString::fromLatin1(kApplicationTitle), InLanguage(kOpenFailed)});
         return;
     }
     form_.FileMemo->clear();
@@ -143,8 +143,8 @@ bool CommandFiles::SaveCommandLog() {
 }
 
 void CommandFiles::btnEditFileClick() {
-    const BoxAnswer answer = dialogs_.ShowBox({BoxIcon::Warning, BoxButtons::OkCancel,
-                                               QString::fromLatin1(kApplicationTitle), InLanguage(kClearQuestion)});
+    const BoxAnswer answer = dialogs_.ShowBox(
+        {BoxIcon::Warning, BoxButtons::OkCancel, QString::fromLatin1(kApplicationTitle), InLanguage(kClearQuestion)});
     if (answer == BoxAnswer::Ok) form_.CmdMemo->clear();
 }
 

@@ -113,7 +113,7 @@ const Entry* ForCode(const Entry (&entries)[N], int code) {
 const QString kPciAddress = QStringLiteral("65535");
 const QString kIsaAddress = QStringLiteral("768");
 
-} // namespace
+}  // namespace
 
 TDataFrm::TDataFrm(DemoDialogs& dialogs, QWidget* parent) : PreparedDialog(parent), dialogs_(dialogs) {
     setObjectName(QStringLiteral("DataFrm"));
@@ -189,9 +189,7 @@ void TDataFrm::Arrange(int code) {
     }
 }
 
-void TDataFrm::FormShow() {
-    CaptionDialogButtons(buttons_);
-}
+void TDataFrm::FormShow() { CaptionDialogButtons(buttons_); }
 
 void TDataFrm::CBusTypeSelChange() {
     const bool isa = CBusTypeSel->currentIndex() == 1;

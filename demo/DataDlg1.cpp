@@ -156,7 +156,7 @@ bool ShowsList(const Use& use) { return use.rows[kListRow - 1].label == &kTexts.
 
 QString Shown(double value) { return QString::fromStdString(cmdline::FormatReal(value)); }
 
-} // namespace
+}  // namespace
 
 TDataDlgfrm::TDataDlgfrm(RememberedValues& values, DemoDialogs& dialogs, QWidget* parent)
     : PreparedDialog(parent), values_(values), dialogs_(dialogs) {
@@ -226,9 +226,7 @@ void TDataDlgfrm::LoadRememberedValues() {
     EdSynAcc->setText(Shown(values_.SynAcc));
 }
 
-double TDataDlgfrm::RowValue(int row) const {
-    return cmdline::ConvertReal(edits_[row - 1]->text().toStdString());
-}
+double TDataDlgfrm::RowValue(int row) const { return cmdline::ConvertReal(edits_[row - 1]->text().toStdString()); }
 
 bool TDataDlgfrm::RowExit(int row) {
     auto refuse = [this] {

@@ -3,7 +3,6 @@
 // serve each button's values; a field's value is remembered when it is left and checked.
 #include "DialogParts.h"
 
-
 #include <QSize>
 #include <array>
 

@@ -10,8 +10,7 @@ struct TrajApi;
 
 class DemoApp {
 public:
-    DemoApp(const TrajApi& api, DemoDialogs& dialogs)
-        : main_(std::make_unique<Tdemoform>(api, state_, dialogs)) {}
+    DemoApp(const TrajApi& api, DemoDialogs& dialogs) : main_(std::make_unique<Tdemoform>(api, state_, dialogs)) {}
 
     Tdemoform& Main() { return *main_; }
     DemoState& State() { return state_; }

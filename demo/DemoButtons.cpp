@@ -21,7 +21,7 @@ namespace {
 
 constexpr int kOpenCode = 0;
 
-} // namespace
+}  // namespace
 
 DemoButtons::DemoButtons(Tdemoform& form, const TrajApi& api, DemoState& state, DemoDialogs& dialogs)
     : form_(form), api_(api), state_(state), values_(state.values), dialogs_(dialogs) {
@@ -291,9 +291,7 @@ void DemoButtons::ConnectMotionPage() {
         {"btnStpMtn", &TrajApi::QV_StpMtn, "QV_StpMtn"},
     };
     for (const Immediate& b : kImmediate)
-        Connect(b.button, [this, &log, &b] {
-            log.LogCall0(Kept((api_.*b.call)()), b.name);
-        });
+        Connect(b.button, [this, &log, &b] { log.LogCall0(Kept((api_.*b.call)()), b.name); });
     Connect("btnOverride", [this, &log] {
         Motion(501, [&] {
             values_.OverrideRate = form_.DataDlgfrm->RowValue(3);

@@ -82,7 +82,7 @@ constexpr DemoCommand AnyReader(std::string_view name) {
 constexpr uint32_t kHardResetPauseMs = 1000;
 constexpr uint32_t kResetPauseMs = 500;
 constexpr uint32_t kOpenPauseMs = 10;
-constexpr std::string_view kOpenName = "QV_Open";    // its result says whether the display reads positions
+constexpr std::string_view kOpenName = "QV_Open";  // its result says whether the display reads positions
 constexpr std::string_view kCloseName = "QV_Close";
 
 using A = TrajApi;
@@ -189,7 +189,7 @@ void CheckCount(const DemoCommand& command, const cmdline::ParsedLine& line) {
     }
 }
 
-} // namespace
+}  // namespace
 
 CmdResult DemoInterpreter::ExecCommandLine(std::string_view text) {
     cmdline::ParsedLine line;

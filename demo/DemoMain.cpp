@@ -73,7 +73,7 @@ QPlainTextEdit* Memo(const char* name, QWidget* parent) {
     return memo;
 }
 
-} // namespace
+}  // namespace
 
 Tdemoform::Tdemoform(const TrajApi& api, DemoState& state, DemoDialogs& dialogs)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint |
@@ -199,8 +199,9 @@ QWidget* Tdemoform::BuildStatusPages() {
     auto* axisGrid = new QGridLayout(axisPage);
     axisGrid->setVerticalSpacing(0);
     for (int axis = 1; axis <= 3; ++axis)
-        axisGrid->addWidget(
-            NamedLabel(QStringLiteral("LbAxisHead%1").arg(axis), axisPage, QStringLiteral(" %1").arg(axis)), 0, axis);
+        axisGrid->addWidget(NamedLabel(QStringLiteral("LbAxisHead%1").arg(axis), axisPage,
+                                       QStringLiteral(" %1").arg(axis)),
+                            0, axis);
     int row = 1;
     for (const StatusRow& status : AxisStatusRows()) {
         const QString name = QString::fromLatin1(status.control);

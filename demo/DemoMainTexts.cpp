@@ -34,18 +34,12 @@ const Caption kCaptions[] = {
 };
 
 const Caption kPage0[] = {
-    {"btnOpen", kOwn, {"Open QV", "打开控制卡"}},
-    {"btnClose", kOwn, {"Close QV", "关闭控制卡"}},
-    {"HardRst", kOwn, {"Hard Reset", "硬件复位"}},
-    {"Reset", kOwn, {"Software Reset", "软件复位"}},
-    {"DrvRst", kOwn, {"Driver Reset", "驱动器复位"}},
-    {"btnLimt", kOwn, {"Limit Status", "限位电平"}},
-    {"OpenAxis", kOwn, {"Open Axis", "轴驱动使能"}},
-    {"CtrlMode", kOwn, {"Control Mode", "运动模式"}},
-    {"btnAlarm", kOwn, {"Alarm", "报警开关"}},
-    {"SetStrtVel", kOwn, {"Set Start Vel", "起跳频率"}},
-    {"SetStpAcc", kOwn, {"Set Stop Acc", "停止加速度"}},
-    {"SetMaxVel", kOwn, {"Set Max Vel", "最大速度"}},
+    {"btnOpen", kOwn, {"Open QV", "打开控制卡"}},        {"btnClose", kOwn, {"Close QV", "关闭控制卡"}},
+    {"HardRst", kOwn, {"Hard Reset", "硬件复位"}},       {"Reset", kOwn, {"Software Reset", "软件复位"}},
+    {"DrvRst", kOwn, {"Driver Reset", "驱动器复位"}},    {"btnLimt", kOwn, {"Limit Status", "限位电平"}},
+    {"OpenAxis", kOwn, {"Open Axis", "轴驱动使能"}},     {"CtrlMode", kOwn, {"Control Mode", "运动模式"}},
+    {"btnAlarm", kOwn, {"Alarm", "报警开关"}},           {"SetStrtVel", kOwn, {"Set Start Vel", "起跳频率"}},
+    {"SetStpAcc", kOwn, {"Set Stop Acc", "停止加速度"}}, {"SetMaxVel", kOwn, {"Set Max Vel", "最大速度"}},
 };
 
 const Caption kPage1[] = {
@@ -129,7 +123,7 @@ const StatusRow kCrdRows[] = {
 
 const std::span<const Caption> kPages[] = {kPage0, kPage1, kPage2, kPage3, kPage4};
 
-} // namespace
+}  // namespace
 
 std::span<const Caption> MainCaptions() { return kCaptions; }
 std::span<const Caption> PageButtons(int page) { return kPages[page]; }

@@ -10,7 +10,7 @@ namespace {
 constexpr Text kOk = {"Confirm(&o)", "确定(&o)"};
 constexpr Text kCancel = {"Cancel(&c)", "取消(&c)"};
 
-} // namespace
+}  // namespace
 
 QLabel* NamedLabel(const QString& name, QWidget* parent, const QString& text) {
     auto* label = new QLabel(text, parent);

@@ -14,7 +14,7 @@ namespace {
 
 std::u16string_view Units(QStringView text) { return {text.utf16(), std::size_t(text.size())}; }
 
-} // namespace
+}  // namespace
 
 void LoadFileArea(QPlainTextEdit& area, const QString& text) {
     QString shown;

@@ -60,7 +60,7 @@ protected:
 
 QString Unsigned(uint16_t word) { return QString::number(word); }
 
-} // namespace
+}  // namespace
 
 TIoControlFrm::TIoControlFrm(const TrajApi& api, DemoState& state, CallLog& log, DemoDialogs& dialogs, QWidget* parent)
     : PreparedDialog(parent), api_(api), state_(state), log_(log), dialogs_(dialogs) {

@@ -34,14 +34,14 @@ const char kJogCodeProperty[] = "jogCode";
 constexpr Text kDriverAlarm = {"Driver alarm! ", "运动控制动器存在伺服报警"};
 constexpr Text kLimitTripped = {"Limit has breaken!", "运动控制动器轴限位被触发"};
 constexpr Text kAxisClosed = {"Axis has closed!", "运动控制动器轴没有被驱动使能"};
-constexpr Text kStopFailed = {
-    "The stop failed: the axis may still be moving. The stop is sent again as soon as the card answers.",
-    "停止运动命令失败，轴可能仍在运动。运动控制器应答后将再次发送停止命令。"};
+constexpr Text kStopFailed =
+    {"The stop failed: the axis may still be moving. The stop is sent again as soon as the card answers.",
+     "停止运动命令失败，轴可能仍在运动。运动控制器应答后将再次发送停止命令。"};
 constexpr char kChineseRefusalCaption[] = "板卡错误信息";
 
 bool LeftButton(const QEvent& event) { return static_cast<const QMouseEvent&>(event).button() == Qt::LeftButton; }
 
-} // namespace
+}  // namespace
 
 JogControl::JogControl(Tdemoform& form, const TrajApi& api, DemoState& state, DemoDialogs& dialogs)
     : form_(form), api_(api), state_(state), dialogs_(dialogs) {
@@ -84,8 +84,7 @@ bool JogControl::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::EnabledChange:
         if (heldButton_ == button) EndJog();
         return false;
-    default:
-        return false;
+    default: return false;
     }
 }
 

@@ -65,7 +65,9 @@ const Texts kTexts = {
          {"QV_StepDir", "QV_StepPulse"},
          &RememberedValues::OutputModeState},
         {{"Set Axis Alarm Status", "设置轴报警状态"},
-         {{"Axis 1 Alarm Status", "轴1 报警开关"}, {"Axis 2 Alarm Status", "轴2 报警开关"}, {"Axis 3 Alarm Status", "轴3 报警开关"}},
+         {{"Axis 1 Alarm Status", "轴1 报警开关"},
+          {"Axis 2 Alarm Status", "轴2 报警开关"},
+          {"Axis 3 Alarm Status", "轴3 报警开关"}},
          {{"Alarm Off", "关闭报警"}, {"Alarm On", "打开报警"}},
          {&TrajApi::QV_AlarmOff, &TrajApi::QV_AlarmOn},
          {"QV_AlarmOff", "QV_AlarmOn"},
@@ -78,7 +80,7 @@ constexpr int32_t kLargestLimitLevel = 255;
 
 const Page& PageOf(int mode) { return kTexts.pages[mode >= 0 && mode < 4 ? mode : kLimitPage]; }
 
-} // namespace
+}  // namespace
 
 TLmitDlg::TLmitDlg(const TrajApi& api, DemoState& state, CallLog& log, DemoDialogs& dialogs, QWidget* parent)
     : PreparedDialog(parent), api_(api), state_(state), log_(log), dialogs_(dialogs) {

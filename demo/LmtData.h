@@ -3,7 +3,6 @@
 // output mode, alarm) and the limit level. It has no Cancel: each choice is sent at once.
 #include "DialogParts.h"
 
-
 #include <array>
 
 class CallLog;

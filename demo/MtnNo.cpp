@@ -16,7 +16,7 @@ constexpr int kRefreshMs = 70;
 constexpr Text kTitle = {"GetMtnNm", "执行段号"};
 constexpr Text kLabel = {"the current executer num", "缓冲区当前执行段号"};
 
-} // namespace
+}  // namespace
 
 TGetMtnNo::TGetMtnNo(const TrajApi& api, DemoState& state, QWidget* parent)
     : PreparedDialog(parent), api_(api), state_(state) {

@@ -27,10 +27,8 @@ bool PassesFilter(const QKeyEvent& event) {
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
     case Qt::Key_Delete:
-    case Qt::Key_Backspace:
-        return true;
-    default:
-        break;
+    case Qt::Key_Backspace: return true;
+    default: break;
     }
     const QString text = event.text();
     if (text.isEmpty()) return true;  // moving the cursor types nothing
@@ -38,7 +36,8 @@ bool PassesFilter(const QKeyEvent& event) {
 }
 
 template <class Convert>
-auto Read(const QLineEdit& edit, DemoDialogs& dialogs, Convert convert) -> std::optional<decltype(convert(std::string()))> {
+auto Read(const QLineEdit& edit, DemoDialogs& dialogs, Convert convert)
+    -> std::optional<decltype(convert(std::string()))> {
     try {
         return convert(edit.text().toStdString());
     } catch (const cmdline::ConversionError& error) {
@@ -47,7 +46,7 @@ auto Read(const QLineEdit& edit, DemoDialogs& dialogs, Convert convert) -> std::
     }
 }
 
-} // namespace
+}  // namespace
 
 NumberEdit::NumberEdit(const QString& name, QWidget* parent) : QLineEdit(parent) { setObjectName(name); }
 

@@ -6,8 +6,8 @@
 #include <QMessageBox>
 
 BoxAnswer QtDemoDialogs::DoShowBox(const Box& box) {
-    static constexpr QMessageBox::Icon kIcons[] = {QMessageBox::NoIcon, QMessageBox::Information,
-                                                   QMessageBox::Warning, QMessageBox::Critical};
+    static constexpr QMessageBox::Icon kIcons[] = {QMessageBox::NoIcon, QMessageBox::Information, QMessageBox::Warning,
+                                                   QMessageBox::Critical};
     QMessageBox message(kIcons[int(box.icon)], box.caption, box.text, QMessageBox::NoButton,
                         QApplication::activeWindow());
     switch (box.buttons) {
@@ -35,11 +35,12 @@ QStringList NameFilters(const QString& filters) {
     const QStringList parts = filters.split(QLatin1Char('|'));
     QStringList nameFilters;
     for (int i = 0; i + 1 < parts.size(); i += 2)
-        nameFilters << parts[i].trimmed() + QStringLiteral(" (") + QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' ')) + QLatin1Char(')');
+        nameFilters << parts[i].trimmed() + QStringLiteral(" (") +
+                           QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' ')) + QLatin1Char(')');
     return nameFilters;
 }
 
-} // namespace
+}  // namespace
 
 std::optional<QString> QtDemoDialogs::DoAskOpenFile(const QString& filters) {
     const QStringList nameFilters = NameFilters(filters);

@@ -32,13 +32,19 @@ constexpr Texts kTexts = {
     {"error input，please reinput", "输入值错误，重新输入"},
     {{"Axis 1", "轴1"}, {"Axis 2", "轴2"}, {"Axis 3", "轴3"}},
     {
-        {3, {"Reset Driver", "驱动器复位"}, {}, {"to call QV_DrvRst()", "QV_DrvRst()向当前轴的驱动器发出复位信号使驱动器复位"}},
+        {3,
+         {"Reset Driver", "驱动器复位"},
+         {},
+         {"to call QV_DrvRst()", "QV_DrvRst()向当前轴的驱动器发出复位信号使驱动器复位"}},
         {301,
          {"Set Actural Position", "设置实际位置"},
          {"Set Axis Position", "设置轴位置"},
          {"to call QV_SetAtlPos",
           "QV_SetAtlPos()设置当前轴的实际位置,只在指定轴运动停止时有效，否则将被视为非法命令产生命令出错标识"}},
-        {302, {"Set Capture Home", "设置捕获Home信号事件"}, {}, {"to call QV_CaptHome", "QV_CaptHome()设置允许当前轴捕获Home信号事件"}},
+        {302,
+         {"Set Capture Home", "设置捕获Home信号事件"},
+         {},
+         {"to call QV_CaptHome", "QV_CaptHome()设置允许当前轴捕获Home信号事件"}},
         {303,
          {"Set Axis Status", "设置轴状态"},
          {"Set Axis Status", "设置轴状态"},
@@ -52,7 +58,7 @@ constexpr Texts kTexts = {
     },
 };
 
-} // namespace
+}  // namespace
 
 TAxisControl::TAxisControl(DemoDialogs& dialogs, QWidget* parent) : PreparedDialog(parent), dialogs_(dialogs) {
     setObjectName(QStringLiteral("AxisControl"));
@@ -98,9 +104,7 @@ void TAxisControl::Arrange(int code) {
     LbMessage->setText(InLanguage(use.help));
 }
 
-void TAxisControl::FormShow() {
-    CaptionDialogButtons(buttons_);
-}
+void TAxisControl::FormShow() { CaptionDialogButtons(buttons_); }
 
 int TAxisControl::Axis() const { return CbAxisSel->currentIndex() + 1; }
 

@@ -14,16 +14,18 @@ namespace {
 constexpr int kAxisStatusPage = 0;
 constexpr int kCrdStatusPage = 1;
 
-} // namespace
+}  // namespace
 
 StatusDisplay::StatusDisplay(Tdemoform& form, const TrajApi& api, DemoState& state)
     : form_(form), api_(api), state_(state) {
     for (const StatusRow& row : AxisStatusRows())
         for (int axis = 1; axis <= 3; ++axis)
             axisWords_[size_t(axis - 1)].indicators.push_back(
-                {form_.findChild<QLabel*>(QString::fromLatin1(row.control) + QStringLiteral("Axis%1").arg(axis)), row.bit});
+                {form_.findChild<QLabel*>(QString::fromLatin1(row.control) + QStringLiteral("Axis%1").arg(axis)),
+                 row.bit});
     for (const StatusRow& row : CrdStatusRows())
-        crdWord_.indicators.push_back({form_.findChild<QLabel*>(QStringLiteral("Lb_CrdStsShowBit%1").arg(row.bit)), row.bit});
+        crdWord_.indicators.push_back(
+            {form_.findChild<QLabel*>(QStringLiteral("Lb_CrdStsShowBit%1").arg(row.bit)), row.bit});
 
     QObject::connect(form_.GetStsTimer, &QTimer::timeout, &form_, [this] { GetStsTimerTimer(); });
     form_.GetStsTimer->start();

@@ -14,8 +14,8 @@ std::string BindTrajApi(const char* libraryFile, TrajApi& api) {
         return std::string("the motion library ") + libraryFile + " cannot be loaded: " + (reason ? reason : "");
     }
     std::string missing;
-#define QVTRAJ_FUNCTION(name)                                                         \
-    api.name = reinterpret_cast<decltype(api.name)>(dlsym(library, #name));           \
+#define QVTRAJ_FUNCTION(name)                                               \
+    api.name = reinterpret_cast<decltype(api.name)>(dlsym(library, #name)); \
     if (!api.name) missing += missing.empty() ? #name : ", " #name;
 #include "QVDllTraj.def"
 #undef QVTRAJ_FUNCTION

@@ -93,7 +93,7 @@ std::pair<qint64, bool> SigtermDuringOpen(DocumentManager& documents, const QStr
     return {std::chrono::duration_cast<std::chrono::milliseconds>(answered - signalled).count(), opened > signalled};
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);

@@ -62,7 +62,7 @@ qint64 ClickMs(QPushButton& button) {
     return clock.elapsed();
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);

@@ -83,7 +83,7 @@ QStringList ToQt(const std::vector<std::string>& lines) {
     return out;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -114,8 +114,8 @@ int main(int argc, char** argv) {
         const char* name;
         std::vector<std::string> lines;
     };
-    for (const File& file : {File{"ordinary lines (blanks, comments)", OrdinaryLines()},
-                             File{"recorded lines", RecordedLines()}}) {
+    for (const File& file :
+         {File{"ordinary lines (blanks, comments)", OrdinaryLines()}, File{"recorded lines", RecordedLines()}}) {
         documents.New();
         TMDIChild* document = documents.Active();
         if (!document) {
@@ -147,7 +147,8 @@ int main(int argc, char** argv) {
         bench::PairedRows("interpreter alone", "run in the workbench", times, 1e9 / kLines, "ns/line");
         bench::Row("lines read from the editor + interpreter", unavoidable.Subject(), 1e9 / kLines, "ns/line");
         bench::Row("ratio of that to the interpreter alone", unavoidable.Ratio(), 1.0, "x");
-        bench::Goal("the run within 2x of the interpreter alone", finished && failures == 0 && times.Ratio().median <= 2.0,
+        bench::Goal("the run within 2x of the interpreter alone",
+                    finished && failures == 0 && times.Ratio().median <= 2.0,
                     finished ? "" : "the run did not finish: " + dialogs.lastText.toStdString());
         document->SetModified(false);
         document->close();

@@ -64,9 +64,7 @@ void Measure(const char* name, int rounds, Segment segment) {
     const auto sent = qv::Process().transaction;
     const bench::Paired times = bench::RunPaired(
         rounds, 1.0,
-        [&](std::size_t n) {
-            InList(n, [&] { return qv::IN_SendWords(sent.argCount, sent.code, sent.args); });
-        },
+        [&](std::size_t n) { InList(n, [&] { return qv::IN_SendWords(sent.argCount, sent.code, sent.args); }); },
         [&](std::size_t n) { InList(n, segment); }, kSlices);
     bench::Heading(std::string(name) + " in list mode beside its own transaction sent again");
     bench::PairedRows("its transaction, sent again", name, times, 1e9, "ns/segment");
@@ -78,7 +76,7 @@ void Measure(const char* name, int rounds, Segment segment) {
     QV_Close();
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv) {
     const bench::Options options = bench::ParseOptions(argc, argv);

@@ -41,13 +41,20 @@ std::vector<std::string> MakeCommandFile() {
         case 3: lines.push_back("QV_SetPos(" + integer(-100000, 100000) + ")"); break;
         case 4: lines.push_back("QV_Update()"); break;
         case 5: lines.push_back("QV_LnXY(" + real(-1e4, 1e4) + "," + real(-1e4, 1e4) + ")"); break;
-        case 6: lines.push_back("QV_ArcXY(" + real(-1e4, 1e4) + "," + real(-1e4, 1e4) + "," + real(-360, 360) + ")"); break;
+        case 6:
+            lines.push_back("QV_ArcXY(" + real(-1e4, 1e4) + "," + real(-1e4, 1e4) + "," + real(-360, 360) + ")");
+            break;
         case 7: lines.push_back("QV_GetSts()"); break;
         case 8: lines.push_back("QV_SetKp(" + integer(0, 100) + ")"); break;
-        case 9: lines.push_back("QV_LnXYZ(" + real(-1e4, 1e4) + "," + real(-1e4, 1e4) + "," + real(-1e3, 1e3) + ")"); break;
+        case 9:
+            lines.push_back("QV_LnXYZ(" + real(-1e4, 1e4) + "," + real(-1e4, 1e4) + "," + real(-1e3, 1e3) + ")");
+            break;
         case 10: lines.push_back("QV_SetMtrCmd(" + integer(-32768, 32767) + ")"); break;
         case 11: lines.push_back("QV_ClrSts()"); break;
-        case 12: lines.push_back("QV_MvXY(" + real(-1e4, 1e4) + "," + real(-1e4, 1e4) + "," + real(1, 50) + "," + real(0.1, 1) + ")"); break;
+        case 12:
+            lines.push_back("QV_MvXY(" + real(-1e4, 1e4) + "," + real(-1e4, 1e4) + "," + real(1, 50) + "," +
+                            real(0.1, 1) + ")");
+            break;
         case 13: lines.push_back("; segment " + integer(1, 1000)); break;
         case 14: lines.push_back("QV_SetSynVel(" + real(1, 50) + ")"); break;
         case 15: lines.push_back("QV_GetPrfPnt()"); break;
@@ -92,7 +99,7 @@ private:
     std::vector<double (*)(int)> calls_;  // one per name, as a command table has
 };
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv) {
     const bench::Options options = bench::ParseOptions(argc, argv);
@@ -107,7 +114,8 @@ int main(int argc, char** argv) {
     long failures = 0;
     auto interpreter = [&](std::size_t n) {
         for (std::size_t k = 0; k < n; ++k)
-            for (const std::string& line : lines) failures += qvcmd::ExecCommandLine(line) != 0;  // every line is valid: no throw
+            for (const std::string& line : lines)
+                failures += qvcmd::ExecCommandLine(line) != 0;  // every line is valid: no throw
     };
     struct Call {
         const cmdline::CommandSpec* spec;

@@ -58,4 +58,4 @@ void Goal(const std::string& text, bool met, const std::string& detail) {
                 detail.c_str(), detail.empty() ? "" : ")");
 }
 
-} // namespace bench
+}  // namespace bench

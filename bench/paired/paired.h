@@ -91,4 +91,4 @@ void PairedRows(const std::string& floorLabel, const std::string& subjectLabel, 
 // "goal: <text>: met" or "... NOT met (<detail>)".
 void Goal(const std::string& text, bool met, const std::string& detail = {});
 
-} // namespace bench
+}  // namespace bench

@@ -14,10 +14,12 @@ public:
     std::string Real(double low, double high) {
         return cmdline::FormatReal(std::uniform_real_distribution<double>(low, high)(random_));
     }
-    std::string Integer(int low, int high) { return std::to_string(std::uniform_int_distribution<int>(low, high)(random_)); }
+    std::string Integer(int low, int high) {
+        return std::to_string(std::uniform_int_distribution<int>(low, high)(random_));
+    }
 
 private:
     std::mt19937 random_;
 };
 
-} // namespace bench
+}  // namespace bench

@@ -16,4 +16,4 @@ inline long StatusKb(const std::string& field) {
 inline long StatusMb(const std::string& field) { return StatusKb(field) / 1024; }
 inline void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
-} // namespace bench
+}  // namespace bench

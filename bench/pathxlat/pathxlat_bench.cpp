@@ -220,7 +220,10 @@ void SmallProgram(const fs::path& dir, int rounds) {
     };
     const MemoryFile memory;
     const bench::Paired toMemory = bench::RunPaired(
-        rounds, 0.2, [&](std::size_t n) { for (std::size_t i = 0; i < n; ++i) gSink = ReadWhole(source); },
+        rounds, 0.2,
+        [&](std::size_t n) {
+            for (std::size_t i = 0; i < n; ++i) gSink = ReadWhole(source);
+        },
         translate(memory.Path()));
     bench::Heading("pathxlat: a 14-line program, one CNC_GY2_A call each, to a file in memory");
     bench::PairedRows("reading the file (open, read, close)", "CNC_GY2_A", toMemory, 1e6, "us/call");
@@ -365,7 +368,9 @@ void LargeProgram(const char* title, const fs::path& source, const fs::path& dir
                 gSink = GetlineAndRecords(source, perLine, out);
             }
         },
-        [&](std::size_t n) { for (std::size_t i = 0; i < n; ++i) Translate(source, inMemory); });
+        [&](std::size_t n) {
+            for (std::size_t i = 0; i < n; ++i) Translate(source, inMemory);
+        });
     bench::Heading(std::string(title) + ": CNC_GY2_A to a record file in memory beside the same output work");
     bench::PairedRows(floorLabel + " to memory", "CNC_GY2_A to a file in memory", toMemory, perMb, "ms/MB");
     bench::Goal("within 2x of its floor", toMemory.Ratio().median < 2.0);
@@ -399,7 +404,9 @@ void LargeProgram(const char* title, const fs::path& source, const fs::path& dir
                 gSink = GetlineAndRecords(source, perLine, out);
             }
         },
-        [&](std::size_t n) { for (std::size_t i = 0; i < n; ++i) Translate(source, target); });
+        [&](std::size_t n) {
+            for (std::size_t i = 0; i < n; ++i) Translate(source, target);
+        });
     bench::Heading(std::string(title) + ": CNC_GY2_A to a record file beside the same output work");
     bench::PairedRows(floorLabel + " to a file", "CNC_GY2_A to a record file", toFile, perMb, "ms/MB");
     fs::remove(target);
@@ -410,7 +417,7 @@ void LargeProgram(const char* title, const fs::path& source, const fs::path& dir
     bench::Goal("memory flat: within 1 MB of the 14-line program's", peakKb - smallPeakKb < 1024);
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv) {
     const bench::Options options = bench::ParseOptions(argc, argv);

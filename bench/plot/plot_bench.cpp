@@ -45,7 +45,7 @@ private:
     std::vector<double> values_;
 };
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv) {
     const bench::Options options = bench::ParseOptions(argc, argv);

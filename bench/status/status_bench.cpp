@@ -137,8 +137,8 @@ constexpr double kIdleGoalRatio = 1.5;
 struct Child {
     std::string name;
     pid_t pid = -1;
-    std::vector<double> load;        // share of a core, per window
-    std::vector<double> wakeups;     // per second, per window
+    std::vector<double> load;     // share of a core, per window
+    std::vector<double> wakeups;  // per second, per window
 };
 
 // CPU seconds and context switches so far of each thread of a process, by thread id.
@@ -201,8 +201,10 @@ int Idle(const fs::path& self, int rounds, double seconds) {
     const fs::path dir = pattern;
     // Each program with its floor. The programs use this process's shared blocks, which it
     // removes when it ends.
-    std::vector<Child> children = {{"empty window, 30 ms and 1 s timers"}, {"QVCmd"},
-                                   {"empty window, 50 ms timer"}, {"qvdemo (Axis Status page)"}};
+    std::vector<Child> children = {{"empty window, 30 ms and 1 s timers"},
+                                   {"QVCmd"},
+                                   {"empty window, 50 ms timer"},
+                                   {"qvdemo (Axis Status page)"}};
     children[0].pid = Start(self, {std::string("--plain-window=") + kWorkbenchTimers}, dir);
     children[1].pid = Start(bin / "QVCmd", {}, dir);
     children[2].pid = Start(self, {std::string("--plain-window=") + kDemoTimers}, dir);
@@ -265,7 +267,7 @@ int RunProgram(const fs::path& program, const std::vector<std::string>& args) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
@@ -283,7 +285,8 @@ int main(int argc, char** argv) {
             plain = true;
             intervals = IntervalsOf(std::string_view(arg).substr(15));
         } else {
-            std::fprintf(stderr, "usage: bench_status [--rounds=N] [--seconds=S] [--tick] [--plain-window=MS[,MS...]]\n");
+            std::fprintf(stderr,
+                         "usage: bench_status [--rounds=N] [--seconds=S] [--tick] [--plain-window=MS[,MS...]]\n");
             return 2;
         }
     }

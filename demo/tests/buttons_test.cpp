@@ -181,4 +181,4 @@ TEST_F(ButtonTest, CloseClearsTheOpenFlag) {
     EXPECT_FALSE(State().CardOpened);
 }
 
-} // namespace
+}  // namespace

@@ -19,7 +19,8 @@ struct Explained {
 
 constexpr Explained kExplanations[] = {
     {-1, " error message", " 运动控制器通讯出错"},
-    {1, " command error,please call QV_GetCmdSts() to check the error", " 命令出错,调用QV_GetCmdSts()命令,确定出错原因,予以改正"},
+    {1, " command error,please call QV_GetCmdSts() to check the error",
+     " 命令出错,调用QV_GetCmdSts()命令,确定出错原因,予以改正"},
     {2, " parameter error", " 圆弧插补半径不正确"},
     {3, " parameter error", " 直线插补长度为零或超出控制器处理范围"},
     {4, " parameter error", " 速度或加速度为零或为负数或超出控制器处理范围。"},
@@ -85,4 +86,4 @@ TEST_P(CallLogTest, SuccessesAreCommandLinesWithTheRealsOfTheWorkbench) {
 
 QVDEMO_BOTH_LANGUAGES(CallLogTest);
 
-} // namespace
+}  // namespace

@@ -80,4 +80,4 @@ TEST_P(CloseTest, NoClosesWithoutSaving) {
 
 QVDEMO_BOTH_LANGUAGES(CloseTest);
 
-} // namespace
+}  // namespace

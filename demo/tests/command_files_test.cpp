@@ -228,4 +228,4 @@ TEST_P(FilesTest, TheStatusLogIsSavedToTheCurrentDirectoryOnlyWhenItHoldsText) {
 
 QVDEMO_BOTH_LANGUAGES(FilesTest);
 
-} // namespace
+}  // namespace

@@ -141,4 +141,4 @@ TEST_F(ChineseInterpreterTest, CountErrorsAreInTheEditionsLanguage) {
     }
 }
 
-} // namespace
+}  // namespace

@@ -199,4 +199,4 @@ TEST_F(DemoTest, TheSegmentWindowShowsTheNumberWhileItIsOpen) {
     EXPECT_FALSE(window.Timer1->isActive());
 }
 
-} // namespace
+}  // namespace

@@ -66,9 +66,10 @@ protected:
     void Release(const char* name) { QTest::mouseRelease(&Button(name), Qt::LeftButton); }
     static QStringList Checks() { return {"QV_GetSts(1,*)", "QV_GetSts(2,*)", "QV_GetSts(3,*)", "QV_GetPrfPnt(*)"}; }
     QString StopFailed() const {
-        return Text("The stop failed: the axis may still be moving. The stop is sent again as soon as the card "
-                    "answers.",
-                    "停止运动命令失败，轴可能仍在运动。运动控制器应答后将再次发送停止命令。");
+        return Text(
+            "The stop failed: the axis may still be moving. The stop is sent again as soon as the card "
+            "answers.",
+            "停止运动命令失败，轴可能仍在运动。运动控制器应答后将再次发送停止命令。");
     }
     // No axis moves any more once the stop has run its course.
     static void ExpectStandingStill() {
@@ -121,8 +122,10 @@ struct Refusal {
 TEST_P(JogTest, AnAxisNotReadyRefusesTheJog) {
     const Refusal cases[] = {
         {[] { Api().QV_AxisOff(3); }, "Button35", "Axis has closed!", "运动控制动器轴没有被驱动使能"},
-        {[] { Card().firmware().axes.limitSwitches = 1u << 0; }, "Button37", "Limit has breaken!", "运动控制动器轴限位被触发"},
-        {[] { Card().firmware().axes.limitSwitches = 1u << 5; }, "Button40", "Limit has breaken!", "运动控制动器轴限位被触发"},
+        {[] { Card().firmware().axes.limitSwitches = 1u << 0; }, "Button37", "Limit has breaken!",
+         "运动控制动器轴限位被触发"},
+        {[] { Card().firmware().axes.limitSwitches = 1u << 5; }, "Button40", "Limit has breaken!",
+         "运动控制动器轴限位被触发"},
         {[] {
              Api().QV_AlarmOn(2);
              Card().firmware().axes.alarmInputs = 1u << 1;
@@ -262,4 +265,4 @@ TEST_P(JogTest, ANewJogTakesOverAStopThatFailed) {
 
 QVDEMO_BOTH_LANGUAGES(JogTest);
 
-} // namespace
+}  // namespace

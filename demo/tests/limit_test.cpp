@@ -133,4 +133,4 @@ TEST_P(LimitTest, OnlyTheLimitPageShowsTheLevel) {
 
 QVDEMO_BOTH_LANGUAGES(LimitTest);
 
-} // namespace
+}  // namespace

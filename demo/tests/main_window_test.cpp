@@ -101,11 +101,12 @@ TEST_P(MainWindowTest, ThePositionsShowTheirWholeRangeInPlace) {
         const QLabel& label = *Main().Lb_Pos[i];
         EXPECT_EQ(label.text(), QString::number(extremes[i]));
         EXPECT_EQ(label.geometry(), before[i]) << "axis " << i + 1;
-        EXPECT_GE(label.contentsRect().width(), label.fontMetrics().horizontalAdvance(label.text())) << "axis " << i + 1;
+        EXPECT_GE(label.contentsRect().width(), label.fontMetrics().horizontalAdvance(label.text()))
+            << "axis " << i + 1;
         EXPECT_TRUE(Main().rect().contains(QRect(label.mapTo(&Main(), QPoint(0, 0)), label.size())));
     }
 }
 
 QVDEMO_BOTH_LANGUAGES(MainWindowTest);
 
-} // namespace
+}  // namespace

@@ -103,4 +103,4 @@ TEST_F(MotionDialogTest, TheDirectionListSetsTheArcDirectionWhenChosen) {
     Click("ArcYZ1");
 }
 
-} // namespace
+}  // namespace

@@ -32,9 +32,9 @@ TEST_P(OpenTest, DefaultsOpenThePciCardThenSetItUp) {
         Ok(dialog);
     });
     Click("btnOpen");
-    EXPECT_EQ(Calls(), (QStringList{"QV_Open(65535,0)", "QV_Reset()", "QV_LmtsOn(1)", "QV_LmtsOn(2)", "QV_LmtsOn(3)",
-                                    "QV_ClrSts(1)", "QV_ClrSts(2)", "QV_ClrSts(3)", "QV_Override(1)",
-                                    "QV_OverrideG0(1)"}));
+    EXPECT_EQ(Calls(),
+              (QStringList{"QV_Open(65535,0)", "QV_Reset()", "QV_LmtsOn(1)", "QV_LmtsOn(2)", "QV_LmtsOn(3)",
+                           "QV_ClrSts(1)", "QV_ClrSts(2)", "QV_ClrSts(3)", "QV_Override(1)", "QV_OverrideG0(1)"}));
     EXPECT_EQ(Lines(*Main().CmdMemo), QStringList{"QV_Open(65535,0)"});
     EXPECT_TRUE(State().CardOpened);
     EXPECT_TRUE(dialogs.boxes.empty());
@@ -131,7 +131,11 @@ TEST_F(OpenFieldTest, TheKeyFilterDropsAllButDigitsSignsPointAndBackspace) {
         EXPECT_EQ(frm.Irq->text(), "12+-.3");
         // Text composed in an input method arrives committed, not as keys: the same filter.
         Type(*frm.Irq, "");
-        for (const char* composed : {"\xef\xbc\x91" "2", "a.", "\xe4\xb8\x83" "5e"}) {
+        for (const char* composed : {"\xef\xbc\x91"
+                                     "2",
+                                     "a.",
+                                     "\xe4\xb8\x83"
+                                     "5e"}) {
             QInputMethodEvent commit;
             commit.setCommitString(QString::fromUtf8(composed));
             QApplication::sendEvent(frm.Irq, &commit);
@@ -142,4 +146,4 @@ TEST_F(OpenFieldTest, TheKeyFilterDropsAllButDigitsSignsPointAndBackspace) {
     Click("btnOpen");
 }
 
-} // namespace
+}  // namespace

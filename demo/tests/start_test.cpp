@@ -20,9 +20,7 @@ namespace {
 using namespace std::chrono_literals;
 
 // The program on the offscreen platform, in an environment without LD_LIBRARY_PATH.
-std::string Command(const std::string& exe) {
-    return "env -u LD_LIBRARY_PATH QT_QPA_PLATFORM=offscreen " + exe;
-}
+std::string Command(const std::string& exe) { return "env -u LD_LIBRARY_PATH QT_QPA_PLATFORM=offscreen " + exe; }
 
 std::string ReadAll(const std::string& path) {
     std::ifstream in(path);
@@ -82,4 +80,4 @@ TEST(DemoStart, RefusesAnEditionThatLacksAFunction) {
     EXPECT_NE(output.find("lacks the function(s) QV_GetSegPnt"), std::string::npos) << output;
 }
 
-} // namespace
+}  // namespace

@@ -22,8 +22,9 @@ protected:
 };
 
 TEST_F(StatusTest, TheTickReadsTheShownPageAndThePositionsOnceTheCardIsOpen) {
-    const std::pair<int, QStringList> beforeOpen[] = {
-        {0, {"QV_GetSts(1,*)", "QV_GetSts(2,*)", "QV_GetSts(3,*)"}}, {1, {"QV_GetCrdSts(*)"}}, {2, {}}};
+    const std::pair<int, QStringList> beforeOpen[] = {{0, {"QV_GetSts(1,*)", "QV_GetSts(2,*)", "QV_GetSts(3,*)"}},
+                                                      {1, {"QV_GetCrdSts(*)"}},
+                                                      {2, {}}};
     for (const auto& [page, calls] : beforeOpen) {
         Main().PageControl1->setCurrentIndex(page);
         ForgetCalls();
@@ -58,4 +59,4 @@ TEST_F(StatusTest, TheTickShowsTheBitsAndThePositions) {
     Main().GetStsTimer->stop();
 }
 
-} // namespace
+}  // namespace

@@ -49,4 +49,4 @@ TEST_F(DialogWheelTest, TheWheelChoosesNeitherBusNorAxisNorDirection) {
     EXPECT_EQ(State().values.ArcDirection, -1) << "still clockwise";
 }
 
-} // namespace
+}  // namespace

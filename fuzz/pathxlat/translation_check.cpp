@@ -32,8 +32,8 @@ public:
         }
         if (++inLine_ > kCycleRecords + text_.size()) return fail("too many records for one line");
         const RecordBytes bytes = encodeRecord(r);
-        if (std::any_of(bytes.begin(), bytes.begin() + 8, [](unsigned char b) { return b != 0; }) ||
-            bytes[14] != 0 || bytes[15] != 0)
+        if (std::any_of(bytes.begin(), bytes.begin() + 8, [](unsigned char b) { return b != 0; }) || bytes[14] != 0 ||
+            bytes[15] != 0)
             return fail("reserved bytes not zero");
         if (encodeRecord(decodeRecord(bytes.data())) != bytes) return fail("record does not read back");
         records.push_back(bytes);

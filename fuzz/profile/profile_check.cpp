@@ -29,7 +29,8 @@ Lookups ReadAll(const w32::ProfileText& text, std::vector<std::pair<std::string,
 
 // The bytes that differ between two texts, after their common head and tail.
 std::pair<std::string_view, std::string_view> Difference(std::string_view before, std::string_view after) {
-    size_t head = size_t(std::mismatch(before.begin(), before.end(), after.begin(), after.end()).first - before.begin());
+    size_t head =
+        size_t(std::mismatch(before.begin(), before.end(), after.begin(), after.end()).first - before.begin());
     size_t tail = 0;
     while (tail < before.size() - head && tail < after.size() - head &&
            before[before.size() - 1 - tail] == after[after.size() - 1 - tail])
@@ -39,17 +40,20 @@ std::pair<std::string_view, std::string_view> Difference(std::string_view before
 
 bool SameName(std::string_view a, std::string_view b) {
     auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
 }
 
-std::string CheckSet(const std::string& original, const std::string& section, const std::string& key, const Lookups& before) {
+std::string CheckSet(const std::string& original, const std::string& section, const std::string& key,
+                     const Lookups& before) {
     const std::string value = "v=1 ;x";
     if (!w32::ProfileText::IsWritable(section, key, value)) return {};
     w32::ProfileText text(original);
     text.Set(section, key, value);
     if (text.Find(section, key) != std::optional<std::string_view>(value)) return "a written key does not read back";
     // At most one line changed: the replaced part of the old text holds no line break.
-    if (Difference(original, text.Text()).first.find('\n') != std::string_view::npos) return "a write changed more than one line";
+    if (Difference(original, text.Text()).first.find('\n') != std::string_view::npos)
+        return "a write changed more than one line";
     for (const auto& [name, old] : before) {
         if (SameName(name.first, section) && SameName(name.second, key)) continue;
         auto now = text.Find(name.first, name.second);

@@ -28,19 +28,23 @@ extern "C" {
 #endif
 
 /* Results of CNC_GY2_A. */
-#define PATHXLAT_OK 0             /* the whole source was translated */
-#define PATHXLAT_CANNOT_OPEN 10   /* the source cannot be opened for reading (a directory counts as
+#define PATHXLAT_OK 0 /* the whole source was translated */
+#define PATHXLAT_CANNOT_OPEN \
+    10 /* the source cannot be opened for reading (a directory counts as
                                      such), or the target cannot be created, is not a regular
                                      file (a FIFO, a device, a directory: refused at once) or is
                                      the source itself (by name or through a link); nothing is
                                      written, and
                                      an existing target is left as it was when the source is
                                      the one that failed or the target is the source */
-#define PATHXLAT_READ_ERROR 11    /* reading the source failed after both files were open; the
+#define PATHXLAT_READ_ERROR \
+    11 /* reading the source failed after both files were open; the
                                      target keeps the records written before the failure */
-#define PATHXLAT_WRITE_ERROR 12   /* writing the target failed (disk full, ...); it keeps what
+#define PATHXLAT_WRITE_ERROR \
+    12 /* writing the target failed (disk full, ...); it keeps what
                                      reached it */
-#define PATHXLAT_INTERNAL_ERROR 13 /* out of memory or another fault inside the library; the
+#define PATHXLAT_INTERNAL_ERROR \
+    13 /* out of memory or another fault inside the library; the
                                      target keeps what reached it */
 
 #define PATHXLAT_MAX_PECKS 10000
@@ -50,8 +54,7 @@ extern "C" {
 /* Translates the G-code file `source` into the block-record file `target` (created, or emptied
  * when it exists). When the low byte of `blockDelete` is non-zero, lines are cut at "/".
  * Both files are closed on return. Null paths give PATHXLAT_CANNOT_OPEN. Never throws. */
-__attribute__((visibility("default"))) int32_t CNC_GY2_A(const char* source, const char* target,
-                                                         int32_t blockDelete);
+__attribute__((visibility("default"))) int32_t CNC_GY2_A(const char* source, const char* target, int32_t blockDelete);
 
 #ifdef __cplusplus
 }

@@ -8,9 +8,7 @@
 
 #include "word_reader.hpp"
 
-
 namespace pathxlat::detail {
-
 
 ByteSource::~ByteSource() = default;
 

@@ -9,8 +9,7 @@ namespace pathxlat {
 
 namespace detail {
 
-Result translateToFile(ByteSource& source, const std::filesystem::path& target,
-                       const Options& options) {
+Result translateToFile(ByteSource& source, const std::filesystem::path& target, const Options& options) {
     RecordFileWriter writer;
     if (!writer.create(target)) return Result::kCannotOpen;
     LineReader lines(source);
@@ -47,8 +46,7 @@ std::vector<CBlockRecord> translateText(std::string_view text, const Options& op
     return std::move(sink.records);
 }
 
-Result translateFile(const std::filesystem::path& source, const std::filesystem::path& target,
-                     const Options& options) {
+Result translateFile(const std::filesystem::path& source, const std::filesystem::path& target, const Options& options) {
     try {
         // The source first, so that a missing source leaves an existing target as it was.
         const detail::UniqueFd fd = detail::openForReading(source);

@@ -96,7 +96,8 @@ Result forEachRecord(const std::filesystem::path& path, const std::function<void
 Result readRecordFile(const std::filesystem::path& path, std::vector<CBlockRecord>& records,
                       std::size_t* trailingBytes) {
     records.clear();
-    return forEachRecord(path, [&records](const CBlockRecord& record) { records.push_back(record); }, trailingBytes);
+    return forEachRecord(
+        path, [&records](const CBlockRecord& record) { records.push_back(record); }, trailingBytes);
 }
 
 }  // namespace pathxlat

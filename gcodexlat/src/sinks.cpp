@@ -11,8 +11,7 @@ bool VectorSink::put(const CBlockRecord& record) {
     return true;
 }
 
-CallbackSink::CallbackSink(std::function<bool(const CBlockRecord&)> callback)
-    : callback_(std::move(callback)) {}
+CallbackSink::CallbackSink(std::function<bool(const CBlockRecord&)> callback) : callback_(std::move(callback)) {}
 
 bool CallbackSink::put(const CBlockRecord& record) { return callback_(record); }
 

@@ -133,13 +133,11 @@ Result detail::runLines(LineReader& lines, RecordSink& sink, const Options& opti
     std::string_view line;
     for (;;) {
         switch (lines.next(line)) {
-            case LineReader::Status::kLine:
-                if (!translator.translateWholeLine(line, lines.padded())) return Result::kStopped;
-                break;
-            case LineReader::Status::kEnd:
-                return Result::kOk;
-            case LineReader::Status::kError:
-                return Result::kReadError;
+        case LineReader::Status::kLine:
+            if (!translator.translateWholeLine(line, lines.padded())) return Result::kStopped;
+            break;
+        case LineReader::Status::kEnd: return Result::kOk;
+        case LineReader::Status::kError: return Result::kReadError;
         }
     }
 }
@@ -160,9 +158,8 @@ void Translator::bind(RecordSink* sink) {
 
 [[gnu::always_inline]] inline void Translator::examine(const char* p, std::size_t n) {
     // A real word's action is its index into real_.
-    static_assert(+kRealX == +kX && +kRealY == +kY && +kRealZ == +kZ && +kRealI == +kI &&
-                  +kRealJ == +kJ && +kRealK == +kK && +kRealQ == +kQ && +kRealR == +kR &&
-                  +kRealS == +kS && +kRealF == +kF);
+    static_assert(+kRealX == +kX && +kRealY == +kY && +kRealZ == +kZ && +kRealI == +kI && +kRealJ == +kJ &&
+                  +kRealK == +kK && +kRealQ == +kQ && +kRealR == +kR && +kRealS == +kS && +kRealF == +kF);
     // The examination ends where motion stops being allowed or the sink stops the translation:
     // only the words that emit a record or skip the rest of the line can bring either about,
     // and they say so by returning false.
@@ -205,36 +202,28 @@ void Translator::bind(RecordSink* sink) {
             continue;
         }
         switch (action) {
-            case kPercent:
+        case kPercent:
+            motionAllowed_ = false;
+            if (!firstPercentSeen_) {
+                firstPercentSeen_ = true;
+                emitCommand(code::kProgramStart);
+            }
+            return;
+        case kSkipRest: motionAllowed_ = false; return;
+        case kSlash:
+            if (options_.blockDelete) {
                 motionAllowed_ = false;
-                if (!firstPercentSeen_) {
-                    firstPercentSeen_ = true;
-                    emitCommand(code::kProgramStart);
-                }
                 return;
-            case kSkipRest:
-                motionAllowed_ = false;
-                return;
-            case kSlash:
-                if (options_.blockDelete) {
-                    motionAllowed_ = false;
-                    return;
-                }
-                ++i;
-                break;
-            case kDH:
-                i = readWord<true>(p, i, n, dh_);
-                break;
-            case kM:
-                i = mWord(p, i, n);
-                if (stopped_) return;
-                break;
-            case kT:
-                i = readWord<true>(p, i, n, t_);
-                break;
-            default:
-                ++i;
-                break;
+            }
+            ++i;
+            break;
+        case kDH: i = readWord<true>(p, i, n, dh_); break;
+        case kM:
+            i = mWord(p, i, n);
+            if (stopped_) return;
+            break;
+        case kT: i = readWord<true>(p, i, n, t_); break;
+        default: ++i; break;
         }
     }
 }
@@ -259,8 +248,10 @@ const char* Translator::paddedCopy(std::string_view text) {
         // A straight motion to where the tool is (as on every blank line) writes nothing, and
         // is told here at the cost of a few compares, not of a call.
         const bool moves = real_[kX] != prevX_ || real_[kY] != prevY_ || real_[kZ] != prevZ_;
-        if (drillingCycle_ != 0) drill();
-        else if (motionMode_ >= 2 || moves) writeMotion();
+        if (drillingCycle_ != 0)
+            drill();
+        else if (motionMode_ >= 2 || moves)
+            writeMotion();
     }
     prevX_ = real_[kX];
     prevY_ = real_[kY];
@@ -271,77 +262,68 @@ const char* Translator::paddedCopy(std::string_view text) {
 std::size_t Translator::gWord(const char* p, std::size_t i, std::size_t n) {
     const int g = gm_;
     switch (g) {
-        case 4: {
-            // Dwell: its time is the next X or P word; such an X is no coordinate.
-            std::size_t j = i;
-            while (j < n && p[j] != 'X' && p[j] != 'P') ++j;
-            // Nothing to dwell on: the rest of the line is ignored. (i may be n + 1: past the
-            // blank after the G word at the line end.)
-            if (j >= n) return n;
-            i = readWord<false>(p, j, n, dwell_);
-            command_.value[0] = dwell_;
-            emitCommand(code::kDwell);
-            break;
+    case 4: {
+        // Dwell: its time is the next X or P word; such an X is no coordinate.
+        std::size_t j = i;
+        while (j < n && p[j] != 'X' && p[j] != 'P') ++j;
+        // Nothing to dwell on: the rest of the line is ignored. (i may be n + 1: past the
+        // blank after the G word at the line end.)
+        if (j >= n) return n;
+        i = readWord<false>(p, j, n, dwell_);
+        command_.value[0] = dwell_;
+        emitCommand(code::kDwell);
+        break;
+    }
+    case 17:
+    case 18:
+    case 19:
+        emitCommand(static_cast<int16_t>(g));
+        plane_ = static_cast<uint8_t>(g);
+        break;
+    case 22:
+    case 68: motionAllowed_ = false; break;
+    case 28:
+        pendingReference_ = true;
+        pending_ = true;
+        referenceMask_ = axisMask(p, n);
+        break;
+    case 43:
+    case 44:
+        lengthCompensation_ = static_cast<uint8_t>(g);
+        pendingCompensation_ = static_cast<int16_t>(g);
+        pending_ = true;
+        break;
+    case 49:
+        if (lengthCompensation_ != 49) {
+            lengthCompensation_ = 49;
+            pendingCompensation_ = code::kLengthCancel;
+            pending_ = true;
         }
-        case 17:
-        case 18:
-        case 19:
-            emitCommand(static_cast<int16_t>(g));
-            plane_ = static_cast<uint8_t>(g);
-            break;
-        case 22:
-        case 68:
-            motionAllowed_ = false;
-            break;
-        case 28:
-            pendingReference_ = true;
-            pending_ = true;
-            referenceMask_ = axisMask(p, n);
-            break;
-        case 43:
-        case 44:
-            lengthCompensation_ = static_cast<uint8_t>(g);
-            pendingCompensation_ = static_cast<int16_t>(g);
-            pending_ = true;
-            break;
-        case 49:
-            if (lengthCompensation_ != 49) {
-                lengthCompensation_ = 49;
-                pendingCompensation_ = code::kLengthCancel;
-                pending_ = true;
-            }
-            break;
-        case 54:
-        case 55:
-        case 56:
-        case 57:
-        case 58:
-        case 59:
-            pendingWorkOffset_ = static_cast<int16_t>(g);
-            pending_ = true;
-            break;
-        case 73:
-        case 81:
-        case 83:
-            drillingCycle_ = static_cast<uint8_t>(g);
-            realTarget_[kZ] = kHoleBottom;
-            break;
-        case 80:
-            drillingCycle_ = 0;
-            realTarget_[kZ] = kZ;
-            break;
-        case 90:
-            absolute_ = true;
-            break;
-        case 91:
-            absolute_ = false;
-            break;
-        case 98:
-        case 99:
-            returnMode_ = static_cast<uint8_t>(g);
-            break;
-        default:
-            break;
+        break;
+    case 54:
+    case 55:
+    case 56:
+    case 57:
+    case 58:
+    case 59:
+        pendingWorkOffset_ = static_cast<int16_t>(g);
+        pending_ = true;
+        break;
+    case 73:
+    case 81:
+    case 83:
+        drillingCycle_ = static_cast<uint8_t>(g);
+        realTarget_[kZ] = kHoleBottom;
+        break;
+    case 80:
+        drillingCycle_ = 0;
+        realTarget_[kZ] = kZ;
+        break;
+    case 90: absolute_ = true; break;
+    case 91: absolute_ = false; break;
+    case 98:
+    case 99: returnMode_ = static_cast<uint8_t>(g); break;
+    default: break;
     }
     return i;
 }
@@ -349,26 +331,23 @@ std::size_t Translator::gWord(const char* p, std::size_t i, std::size_t n) {
 std::size_t Translator::mWord(const char* p, std::size_t i, std::size_t n) {
     i = readWord<true>(p, i, n, gm_);
     switch (gm_) {
-        case 0:
-        case 1:
-        case 5:
-        case 7:
-        case 8:
-        case 9:
-            command_.value[0] = gm_;
-            emitCommand(code::kMFunction);
-            break;
-        case 2:
-        case 30:
-            emitCommand(code::kProgramEnd);
-            break;
-        case 3:
-        case 6:
-            pendingM_ = gm_;
-            pending_ = true;
-            break;
-        default:
-            break;
+    case 0:
+    case 1:
+    case 5:
+    case 7:
+    case 8:
+    case 9:
+        command_.value[0] = gm_;
+        emitCommand(code::kMFunction);
+        break;
+    case 2:
+    case 30: emitCommand(code::kProgramEnd); break;
+    case 3:
+    case 6:
+        pendingM_ = gm_;
+        pending_ = true;
+        break;
+    default: break;
     }
     return i;
 }
@@ -421,9 +400,12 @@ void Translator::writeMotion() {
     if (motionMode_ >= 2) {
         if (arcForm_ == ArcForm::kRadius) {
             const double r = motionMode_ == 2 ? real_[kR] : -real_[kR];
-            if (plane_ == 17) CalcArcCentre(prevX_, prevY_, x, y, r, ci, cj);
-            else if (plane_ == 18) CalcArcCentre(prevZ_, prevX_, z, x, r, ck, ci);
-            else CalcArcCentre(prevY_, prevZ_, y, z, r, cj, ck);
+            if (plane_ == 17)
+                CalcArcCentre(prevX_, prevY_, x, y, r, ci, cj);
+            else if (plane_ == 18)
+                CalcArcCentre(prevZ_, prevX_, z, x, r, ck, ci);
+            else
+                CalcArcCentre(prevY_, prevZ_, y, z, r, cj, ck);
         } else if (arcForm_ == ArcForm::kCentre) {
             ci += prevX_;
             cj += prevY_;

@@ -36,9 +36,10 @@ UniqueFd openForWriting(const std::filesystem::path& path) {
 }
 
 bool isOpenFile(const std::filesystem::path& path, int fd) {
-    struct stat named {}, opened {};
-    return ::stat(path.c_str(), &named) == 0 && ::fstat(fd, &opened) == 0 &&
-           named.st_dev == opened.st_dev && named.st_ino == opened.st_ino;
+    struct stat named {
+    }, opened{};
+    return ::stat(path.c_str(), &named) == 0 && ::fstat(fd, &opened) == 0 && named.st_dev == opened.st_dev &&
+           named.st_ino == opened.st_ino;
 }
 
 }  // namespace pathxlat::detail

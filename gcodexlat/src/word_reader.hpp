@@ -38,9 +38,8 @@ inline constexpr std::array<bool, 256> kEndsWord = [] {
 
 inline bool isLetter(unsigned char c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; }
 
-inline constexpr double kPowersOf10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,
-                                         1e7,  1e8,  1e9,  1e10, 1e11, 1e12, 1e13,
-                                         1e14, 1e15, 1e16, 1e17, 1e18, 1e19};
+inline constexpr double kPowersOf10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,
+                                         1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19};
 
 [[gnu::noinline]] inline double longDecimalValue(uint64_t mantissa, unsigned fraction) {
     char text[32];
@@ -92,7 +91,8 @@ inline unsigned firstNotDigit(uint64_t x) { return static_cast<unsigned>(std::co
 inline uint64_t highDigitsValue(uint64_t x) {
     x = x * 10 + (x >> 8);
     return (((x & 0x000000FF000000FF) * (100 + (1000000ULL << 32))) +
-            (((x >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32)))) >> 32;
+            (((x >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32)))) >>
+           32;
 }
 
 // The value of the digits (in digit space) below bit offset `bits` of x (0 to 64, none for 0):
@@ -169,7 +169,8 @@ template <bool ThenBlank>
     const uint64_t before = (uint64_t{1} << first) - 1;
     const uint64_t digits = (x & before) | ((x >> 8) & ~before);
     // At most seven digits: the division of two exact values rounds as a full conversion does.
-    value = static_cast<double>(highDigitsValue(digits << (72 - last))) / kSignedPowersOf10[negative][(last - first) / 8 - 1];
+    value = static_cast<double>(highDigitsValue(digits << (72 - last))) /
+            kSignedPowersOf10[negative][(last - first) / 8 - 1];
     end = i + last / 8 + (ThenBlank && ender == kBlank);
     return true;
 }
@@ -241,7 +242,6 @@ template <bool Integer, typename T>
     return i;
 }
 
-
 // i is the index just after the word's letter; p[n] ends a word and kLinePadding characters
 // after the line can be read. Returns the index of the character that ended the word (n at
 // the line end); with ThenBlank, of the character after it when that one is a blank (so
@@ -253,10 +253,12 @@ template <bool Integer, bool ThenBlank = false, typename T>
     }
     std::size_t end;
     if constexpr (Integer) {
-        if (swar::readInteger<ThenBlank>(p, i, value, end)) [[likely]] return end;
+        if (swar::readInteger<ThenBlank>(p, i, value, end)) [[likely]]
+            return end;
         end = readWordSlowly<true>(p, i, n, value);
     } else {
-        if (swar::readShortReal<ThenBlank>(p, i, value, end)) [[likely]] return end;
+        if (swar::readShortReal<ThenBlank>(p, i, value, end)) [[likely]]
+            return end;
         end = readWordSlowly<false>(p, i, n, value);
     }
     if constexpr (ThenBlank) end += p[end] == ' ';

@@ -115,8 +115,8 @@ TEST_F(DumpTool, MemoryStaysFlatWhateverTheLengthOfTheFileOrItsTranslation) {
     // blank line that follows.
     const auto pecks = dir_.write("pecks.nc", "G98 G83 X1 Y1 Z-" + std::to_string(PATHXLAT_MAX_PECKS) +
                                                   " R0 Q1 F100\n" + std::string(10000, '\n'));
-    for (const std::vector<std::string>& arguments : {std::vector<std::string>{large.string()},
-                                                      std::vector<std::string>{"-g", pecks.string()}}) {
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{large.string()}, std::vector<std::string>{"-g", pecks.string()}}) {
         const long peak = peakKibWhilePrinting(arguments);
         EXPECT_GT(peak, 0) << "still printing when measured: " << arguments.back();
         EXPECT_LT(peak, kLimitKib) << arguments.back();

@@ -41,8 +41,7 @@ protected:
         if (library_) dlclose(library_);
     }
 
-    int32_t run(const std::filesystem::path& source, const std::filesystem::path& target,
-                int32_t blockDelete = 0) {
+    int32_t run(const std::filesystem::path& source, const std::filesystem::path& target, int32_t blockDelete = 0) {
         return translate_(source.c_str(), target.c_str(), blockDelete);
     }
 
@@ -60,8 +59,7 @@ TEST_F(ExportedTranslation, ExportsNothingElse) {
 }
 
 TEST_F(ExportedTranslation, WritesSixtyFourBytesPerRecord) {
-    const std::string program =
-        "%\nG01 X10 Y5 F200\nG02 X20 Y5 R5\nG98 G83 X1 Z-9 R2 Q3\nM03 S90\nG28 X0\nM30\n";
+    const std::string program = "%\nG01 X10 Y5 F200\nG02 X20 Y5 R5\nG98 G83 X1 Z-9 R2 Q3\nM03 S90\nG28 X0\nM30\n";
     ASSERT_EQ(run(source(program), target()), PATHXLAT_OK);
     const std::vector<unsigned char> bytes = readBytes(target());
     const Table expected = translateText(program);
@@ -160,7 +158,7 @@ TEST_F(ExportedTranslation, FullDiskIsAWriteError) {
     const pid_t child = ::fork();
     if (child == 0) {
         ::signal(SIGXFSZ, SIG_IGN);
-        const struct rlimit limit {kRecordSize, kRecordSize};
+        const struct rlimit limit { kRecordSize, kRecordSize };
         ::setrlimit(RLIMIT_FSIZE, &limit);
         ::_exit(run(program, target()));
     }

@@ -183,7 +183,8 @@ TEST(Program, FileKeepsTheRecordsMadeBeforeAReadError) {
 // Cycles of thousands of steps fill the file's buffer many times over, within a line too.
 TEST(Program, RecordFileHoldsTheBytesASinkReceives) {
     std::string program = "G90 G0 Z5 F1 M3 S9\nG28 X0\nG99 G83 X1 Y2 Z-3000 R2 Q.75\nX3 Y4\nG98 G73 X5 Z-2 Q.001\n";
-    for (int hole = 0; hole < 10; ++hole) program += "X" + std::to_string(hole) + " Y-" + std::to_string(hole % 7) + "\n";
+    for (int hole = 0; hole < 10; ++hole)
+        program += "X" + std::to_string(hole) + " Y-" + std::to_string(hole % 7) + "\n";
     program += "G80 F2\nG01 X1\n";
     TempDir dir;
     const auto source = dir.write("in.nc", program), target = dir.path() / "out.blk";

@@ -60,13 +60,15 @@ TEST(WordReader, NumbersOfEveryLengthAgreeWithTheCharacterLoop) {
     std::mt19937 random(6102);
     auto digits = [&random](int count) {
         std::string text;
-        for (int k = 0; k < count; ++k) text += static_cast<char>('0' + std::uniform_int_distribution<int>(0, 9)(random));
+        for (int k = 0; k < count; ++k)
+            text += static_cast<char>('0' + std::uniform_int_distribution<int>(0, 9)(random));
         return text;
     };
     for (int round = 0; round < 100000; ++round) {
         std::string line = std::uniform_int_distribution<int>(0, 1)(random) ? "-" : "";
         line += digits(std::uniform_int_distribution<int>(0, 9)(random));
-        if (std::uniform_int_distribution<int>(0, 3)(random)) line += "." + digits(std::uniform_int_distribution<int>(0, 9)(random));
+        if (std::uniform_int_distribution<int>(0, 3)(random))
+            line += "." + digits(std::uniform_int_distribution<int>(0, 9)(random));
         line += kEnds[std::uniform_int_distribution<std::size_t>(0, std::size(kEnds) - 1)(random)];
         const std::size_t n = line.size();
         line.append(kLinePadding, ' ');
@@ -88,9 +90,16 @@ TEST(WordReader, ReadsAsTheCLibraryDoes) {
         const char* word;
         double value;
     } const cases[] = {
-        {"123.456", 123.456},   {"-0.001", -0.001},   {".5", 0.5},        {"5.", 5.0},
-        {"1.2.3", 1.2},         {"..5", 0.0},         {"0.1", 0.1},       {"9007199254740993", 9007199254740992.0},
-        {"12345678.12345678", 12345678.12345678}, {"00000000000000000001", 0.0},
+        {"123.456", 123.456},
+        {"-0.001", -0.001},
+        {".5", 0.5},
+        {"5.", 5.0},
+        {"1.2.3", 1.2},
+        {"..5", 0.0},
+        {"0.1", 0.1},
+        {"9007199254740993", 9007199254740992.0},
+        {"12345678.12345678", 12345678.12345678},
+        {"00000000000000000001", 0.0},
     };
     for (const Case& c : cases) {
         std::string line = c.word;

@@ -53,12 +53,15 @@ int main(int argc, char** argv) {
     const char* file = nullptr;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
-        if (arg == "-g") gcode = true;
-        else if (arg == "-b") blockDelete = true;
+        if (arg == "-g")
+            gcode = true;
+        else if (arg == "-b")
+            blockDelete = true;
         else if (arg.starts_with("-") || file) {
             usage();
             return kExitUsage;
-        } else file = argv[i];
+        } else
+            file = argv[i];
     }
     if (!file || (blockDelete && !gcode)) {
         usage();

@@ -48,8 +48,14 @@ const CodeCase kCodes[] = {
     {"GetFlashPhase", KPBRD_IOCTL_GET_FLASH_PHASE, {}, 1, SetupPacket{0xC0, 3, 0, 0, 1}, 15000, 1, true},
     {"GetCodeData", KPBRD_IOCTL_GET_CODEDATA, {}, 12, SetupPacket{0xC0, 4, 0, 0, 12}, 15000, 12, true},
     {"GetBufferSize", KPBRD_IOCTL_GET_BUFFER_SIZE, {}, 1, SetupPacket{0xC0, 9, 0, 0, 1}, 15000, 1, true},
-    {"ModifyReadPoint", KPBRD_IOCTL_MODIFY_READ_POINT, {0x34, 0x12}, 0, SetupPacket{0x40, 10, 0x1234, 0x1234, 0}, 5000,
-     0, true},
+    {"ModifyReadPoint",
+     KPBRD_IOCTL_MODIFY_READ_POINT,
+     {0x34, 0x12},
+     0,
+     SetupPacket{0x40, 10, 0x1234, 0x1234, 0},
+     5000,
+     0,
+     true},
 };
 
 class ControlCodes : public KeypadMachine, public ::testing::WithParamInterface<CodeCase> {
@@ -152,8 +158,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ControlCodes, ::testing::ValuesIn(kCodes), CaseN
 INSTANTIATE_TEST_SUITE_P(Table, CheckedCodes,
                          ::testing::ValuesIn(Select([](const CodeCase& c) { return c.checksLengths; })), CaseName);
 INSTANTIATE_TEST_SUITE_P(Table, BoardCodes,
-                         ::testing::ValuesIn(Select([](const CodeCase& c) { return c.setup.has_value(); })),
-                         CaseName);
+                         ::testing::ValuesIn(Select([](const CodeCase& c) { return c.setup.has_value(); })), CaseName);
 
 class ControlCodeEdges : public ControlCodes {};
 
@@ -230,5 +235,5 @@ TEST_F(ControlCodeEdges, BoardInformationReportsOnlyTheLastString) {
     EXPECT_EQ(w32::ERROR_GEN_FAILURE, w32::GetLastError());
 }
 
-} // namespace
-} // namespace keypad_test
+}  // namespace
+}  // namespace keypad_test

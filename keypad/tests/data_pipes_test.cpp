@@ -105,5 +105,5 @@ TEST_F(DataPipes, PipeWithoutEndpointStaysUnusable) {
     EXPECT_EQ(0u, count);
 }
 
-} // namespace
-} // namespace keypad_test
+}  // namespace
+}  // namespace keypad_test

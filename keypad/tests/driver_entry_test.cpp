@@ -27,10 +27,10 @@ class DriverEntry : public KeypadMachine {};
 
 TEST_F(DriverEntry, WithoutParametersKeyEveryBoardIsSafeToUnplug) {
     Plugged plugged = Plug();
-    EXPECT_THAT(TraceLines(), ElementsAre("In DriverEntry", "AddDevice called",
-                                          "Entering TK51Device::TK51Device (constructor)",
-                                          "Entering TK51Device::OnStartDevice", "USB Configuration OK",
-                                          "Entering TK51Device::OnQueryCapabilities"));
+    EXPECT_THAT(TraceLines(),
+                ElementsAre("In DriverEntry", "AddDevice called", "Entering TK51Device::TK51Device (constructor)",
+                            "Entering TK51Device::OnStartDevice", "USB Configuration OK",
+                            "Entering TK51Device::OnQueryCapabilities"));
     kern::DEVICE_CAPABILITIES caps = kern::PnpManager::Instance().Capabilities(plugged.instanceId);
     EXPECT_EQ(1u, caps.SurpriseRemovalOK);
     EXPECT_EQ(1u, caps.Removable);
@@ -45,9 +45,10 @@ TEST_F(DriverEntry, RegistryValuesAreLoadedAndTraced) {
     Plugged plugged = Plug();
     auto lines = TraceLines();
     lines.resize(4);
-    EXPECT_THAT(lines, ElementsAre("In DriverEntry", "m_bBreakOnEntry loaded from registry, resulting value: [0x00000001]",
-                                   "m_dwInitValue loaded from registry, resulting value: [0x00001234]",
-                                   "m_bSurpriseRemove loaded from registry, resulting value: [0x00000001]"));
+    EXPECT_THAT(lines,
+                ElementsAre("In DriverEntry", "m_bBreakOnEntry loaded from registry, resulting value: [0x00000001]",
+                            "m_dwInitValue loaded from registry, resulting value: [0x00001234]",
+                            "m_bSurpriseRemove loaded from registry, resulting value: [0x00000001]"));
     // Surprise removal enabled: the capabilities pass as the bus reported them.
     kern::DEVICE_CAPABILITIES caps = kern::PnpManager::Instance().Capabilities(plugged.instanceId);
     EXPECT_EQ(0u, caps.SurpriseRemovalOK);
@@ -126,9 +127,10 @@ TEST_F(DriverEntry, TraceKeepsOnlyItsNewestLines) {
     }
     auto lines = TraceLines();
     EXPECT_EQ(kern::DebugOutput::kKeptLines, lines.size());
-    EXPECT_EQ("Entering TK51Device::KPBRD_IOCTL_DRV_VERSION_Handler, IRP_MJ_DEVICE_CONTROL code 0x00222000 in "
-              "0x00000000 out 0x00000002",
-              lines.back());
+    EXPECT_EQ(
+        "Entering TK51Device::KPBRD_IOCTL_DRV_VERSION_Handler, IRP_MJ_DEVICE_CONTROL code 0x00222000 in "
+        "0x00000000 out 0x00000002",
+        lines.back());
 }
 
 struct StartCase {
@@ -161,16 +163,16 @@ usb::KeypadFaults Faults(void (*set)(usb::KeypadFaults&)) {
 
 INSTANTIATE_TEST_SUITE_P(
     Outcomes, StartDevice,
-    ::testing::Values(
-        StartCase{"MissingEndpoint", Faults([](auto& f) { f.missingEndpoint = 0x82; }), "Failed to open pipe object", true},
-        StartCase{"MissingInterface", Faults([](auto& f) { f.missingInterface = true; }), "Could not locate interface",
-                  false},
-        StartCase{"RejectedConfiguration", Faults([](auto& f) { f.rejectConfiguration = true; }),
-                  "Board did not accept configuration URB", false},
-        StartCase{"NoConfigurationDescriptor", Faults([](auto& f) { f.missingDescriptors = {2}; }),
-                  "Could not get configuration descriptor", false},
-        StartCase{"NoDeviceDescriptor", Faults([](auto& f) { f.missingDescriptors = {1}; }),
-                  "Failed to get device descriptor", false}),
+    ::testing::Values(StartCase{"MissingEndpoint", Faults([](auto& f) { f.missingEndpoint = 0x82; }),
+                                "Failed to open pipe object", true},
+                      StartCase{"MissingInterface", Faults([](auto& f) { f.missingInterface = true; }),
+                                "Could not locate interface", false},
+                      StartCase{"RejectedConfiguration", Faults([](auto& f) { f.rejectConfiguration = true; }),
+                                "Board did not accept configuration URB", false},
+                      StartCase{"NoConfigurationDescriptor", Faults([](auto& f) { f.missingDescriptors = {2}; }),
+                                "Could not get configuration descriptor", false},
+                      StartCase{"NoDeviceDescriptor", Faults([](auto& f) { f.missingDescriptors = {1}; }),
+                                "Failed to get device descriptor", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class Requests : public KeypadMachine {};
@@ -183,10 +185,11 @@ TEST_F(Requests, OpenAndCloseAreCreateCleanupAndClose) {
     EXPECT_NE(w32::INVALID_HANDLE_VALUE, Open());  // any number of handles at once
     EXPECT_TRUE(w32::CloseHandle(h));
     handles_.erase(handles_.begin());
-    EXPECT_THAT(TraceLines(), ElementsAre("Entering TK51Device::Create, IRP_MJ_CREATE", "TK51Device::Create Status 0x00000000",
-                                          "Entering TK51Device::Create, IRP_MJ_CREATE", "TK51Device::Create Status 0x00000000",
-                                          "Entering CleanUp, IRP_MJ_CLEANUP", "Entering TK51Device::Close, IRP_MJ_CLOSE",
-                                          "TK51Device::Close Status 0x00000000"));
+    EXPECT_THAT(TraceLines(),
+                ElementsAre("Entering TK51Device::Create, IRP_MJ_CREATE", "TK51Device::Create Status 0x00000000",
+                            "Entering TK51Device::Create, IRP_MJ_CREATE", "TK51Device::Create Status 0x00000000",
+                            "Entering CleanUp, IRP_MJ_CLEANUP", "Entering TK51Device::Close, IRP_MJ_CLOSE",
+                            "TK51Device::Close Status 0x00000000"));
 }
 
 struct KernelRequestCase {
@@ -219,7 +222,8 @@ INSTANTIATE_TEST_SUITE_P(
         KernelRequestCase{kern::IRP_MJ_INTERNAL_DEVICE_CONTROL, kern::STATUS_INVALID_PARAMETER,
                           "Entering TK51Device::Internal Device Control, IRP_MJ_INTERNAL_DEVICE_CONTROL code "
                           "0x00000000 in 0x00000000 out 0x00000000"},
-        KernelRequestCase{kern::IRP_MJ_SYSTEM_CONTROL, kern::STATUS_NOT_SUPPORTED, "Entering TK51Device::SystemControl"},
+        KernelRequestCase{kern::IRP_MJ_SYSTEM_CONTROL, kern::STATUS_NOT_SUPPORTED,
+                          "Entering TK51Device::SystemControl"},
         // IRP_MJ_QUERY_INFORMATION has no handler.
         KernelRequestCase{0x05, kern::STATUS_NOT_IMPLEMENTED, nullptr}));
 
@@ -328,5 +332,5 @@ TEST_F(Requests, RemovalWaitsForTheRequestInProgressAndTheLastHandle) {
     EXPECT_EQ(nullptr, kern::IoFindDeviceObject("\\Device\\TK51Device0"));
 }
 
-} // namespace
-} // namespace keypad_test
+}  // namespace
+}  // namespace keypad_test

@@ -50,4 +50,4 @@ w32::HANDLE KeypadMachine::Open(std::size_t index) {
 
 std::vector<std::string> KeypadMachine::TraceLines() { return kern::DebugOutput::TakeLines("TK51"); }
 
-} // namespace keypad_test
+}  // namespace keypad_test

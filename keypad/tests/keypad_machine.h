@@ -38,4 +38,4 @@ protected:
     std::vector<w32::HANDLE> handles_;
 };
 
-} // namespace keypad_test
+}  // namespace keypad_test

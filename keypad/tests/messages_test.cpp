@@ -14,10 +14,10 @@ TEST(GetMessage, WaitsForAMessageInsideItsFilterAndLeavesTheOthersQueued) {
     windowClass.lpfnWndProc = &Ignore;
     windowClass.lpszClassName = "MessagesTestWindow";
     ASSERT_NE(0, w32::RegisterClassA(&windowClass));
-    w32::HWND wanted = w32::CreateWindowExA(0, "MessagesTestWindow", "wanted", 0, 0, 0, 0, 0, nullptr, nullptr,
-                                            nullptr, nullptr);
-    w32::HWND other = w32::CreateWindowExA(0, "MessagesTestWindow", "other", 0, 0, 0, 0, 0, nullptr, nullptr,
-                                           nullptr, nullptr);
+    w32::HWND wanted =
+        w32::CreateWindowExA(0, "MessagesTestWindow", "wanted", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+    w32::HWND other =
+        w32::CreateWindowExA(0, "MessagesTestWindow", "other", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
     ASSERT_TRUE(w32::PostMessageA(other, w32::WM_USER + 1, 0, 0));
     std::thread poster([wanted] { w32::PostMessageA(wanted, w32::WM_USER + 2, 7, 0); });
     w32::MSG msg{};
@@ -32,4 +32,4 @@ TEST(GetMessage, WaitsForAMessageInsideItsFilterAndLeavesTheOthersQueued) {
     EXPECT_TRUE(w32::DestroyWindow(other));
 }
 
-} // namespace
+}  // namespace

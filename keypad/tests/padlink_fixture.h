@@ -21,4 +21,4 @@ protected:
     }
 };
 
-} // namespace keypad_test
+}  // namespace keypad_test

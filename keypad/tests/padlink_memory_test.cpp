@@ -25,7 +25,7 @@ void* Allocate(std::size_t size) noexcept {
     return std::malloc(size ? size : 1);
 }
 
-} // namespace
+}  // namespace
 
 void* operator new(std::size_t size) {
     if (void* p = Allocate(size)) return p;
@@ -97,5 +97,5 @@ TEST_F(PadlinkOutOfMemory, ANoticeWithoutRoomForTheListIsDropped) {
     EXPECT_EQ(TK51r_GetBoardCount(), 1);
 }
 
-} // namespace
-} // namespace keypad_test
+}  // namespace
+}  // namespace keypad_test

@@ -285,8 +285,8 @@ TEST_F(Padlink, LongDevicePathIsCutToItsBuffer) {
     kern::DEVICE_OBJECT* physical = kern::PnpManager::Instance().TopDevice(plugged.instanceId);
     while (physical->AttachedTo) physical = physical->AttachedTo;
     std::string link;
-    ASSERT_EQ(kern::STATUS_SUCCESS, kern::IoRegisterDeviceInterface(physical, &kpbrd::kInterfaceGuid,
-                                                                    std::string(300, 'r').c_str(), &link));
+    ASSERT_EQ(kern::STATUS_SUCCESS,
+              kern::IoRegisterDeviceInterface(physical, &kpbrd::kInterfaceGuid, std::string(300, 'r').c_str(), &link));
     kern::IoSetDeviceInterfaceState(link, true);
     EXPECT_TRUE(TK51r_Init(0, nullptr, 0));
     EXPECT_EQ(2, TK51r_GetBoardCount());
@@ -317,7 +317,9 @@ TEST_F(Padlink, PadctlDrivesTheFirstBoard) {
     plugged.board->PressKey(0x2B);
     const Case cases[] = {
         {{"list"}, 0, "0: QV Motion | TK51 USB Keypad | KP-0000 | Keypad firmware 1.00\n"},
-        {{"lcd", "2", "0123456789abcdefXYZ"}, 0, "LCD line 2 written, cut to its 16 characters: \"0123456789abcdef\".\n"},
+        {{"lcd", "2", "0123456789abcdefXYZ"},
+         0,
+         "LCD line 2 written, cut to its 16 characters: \"0123456789abcdef\".\n"},
         {{"lcd", "3", "0123456789abcdef"}, 0, "LCD line 3 written.\n"},
         {{"lcd", "1", "Hello"}, 0, "LCD line 1 written.\n"},
         {{"led", "flash"}, 0, "LEDs flash.\n"},
@@ -335,5 +337,5 @@ TEST_F(Padlink, PadctlDrivesTheFirstBoard) {
     EXPECT_EQ(usb::LedState::Flashing, plugged.board->Leds());
 }
 
-} // namespace
-} // namespace keypad_test
+}  // namespace
+}  // namespace keypad_test

@@ -20,10 +20,11 @@ class WideCharToMultiByte : public ::testing::TestWithParam<Case> {};
 TEST_P(WideCharToMultiByte, ConvertsWholeCharacters) {
     const Case& c = GetParam();
     int length = static_cast<int>(c.wide.size());
-    EXPECT_EQ(int(c.multi.size()), w32::WideCharToMultiByte(w32::CP_ACP, 0, c.wide.data(), length, nullptr, 0, nullptr, nullptr));
-    std::string out(c.multi.size(), '\0');
     EXPECT_EQ(int(c.multi.size()),
-              w32::WideCharToMultiByte(w32::CP_ACP, 0, c.wide.data(), length, out.data(), int(out.size()), nullptr, nullptr));
+              w32::WideCharToMultiByte(w32::CP_ACP, 0, c.wide.data(), length, nullptr, 0, nullptr, nullptr));
+    std::string out(c.multi.size(), '\0');
+    EXPECT_EQ(int(c.multi.size()), w32::WideCharToMultiByte(w32::CP_ACP, 0, c.wide.data(), length, out.data(),
+                                                            int(out.size()), nullptr, nullptr));
     EXPECT_EQ(c.multi, out);
 }
 
@@ -42,4 +43,4 @@ TEST(WideCharToMultiByteLimits, OutputThatDoesNotFitFailsWithInsufficientBuffer)
     EXPECT_EQ(w32::ERROR_INVALID_PARAMETER, w32::GetLastError());
 }
 
-} // namespace
+}  // namespace

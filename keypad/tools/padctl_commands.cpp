@@ -106,7 +106,7 @@ int OnFirstBoard(const std::vector<std::string>& args, std::ostream& out, std::o
     return status;
 }
 
-} // namespace
+}  // namespace
 
 int RunPadctl(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     if (args.empty()) {

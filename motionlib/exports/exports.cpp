@@ -4,7 +4,9 @@
 #include "export_guard.h"
 #include "library.h"
 
-#define QVDLL_FUNCTION(result, name, parameters, arguments) \
-    result name parameters { return qv::AtExportBoundary<result>([&] { return qv::name arguments; }); }
+#define QVDLL_FUNCTION(result, name, parameters, arguments)                      \
+    result name parameters {                                                     \
+        return qv::AtExportBoundary<result>([&] { return qv::name arguments; }); \
+    }
 #include "library_functions.def"
 #undef QVDLL_FUNCTION

@@ -15,7 +15,7 @@ constexpr uint32_t kLimitSenseBits = 0xFF;
 
 CmdResult SendCapture(CaptureMode mode) { return Send(kCmdCapture, static_cast<uint16_t>(mode)); }
 
-} // namespace
+}  // namespace
 
 CmdResult QV_LmtSns(uint16_t mask) { return SendAtMost(kCmdLimitSense, mask, kLimitSenseBits); }
 CmdResult QV_GetLmtSwt(uint16_t* switches) { return ReadWord(kReadLimitSwitches, switches); }
@@ -29,4 +29,4 @@ CmdResult QV_CaptHomInx(void) { return SendCapture(CaptureMode::HomeThenIndex); 
 CmdResult QV_CaptProb(void) { return Send(kCmdProbeCapture, 0); }
 CmdResult QV_GetCapt(int32_t* position) { return ReadLong(kReadCapturedPosition, position); }
 
-} // namespace qv
+}  // namespace qv

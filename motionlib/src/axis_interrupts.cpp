@@ -13,7 +13,7 @@ using namespace qv720;
 
 constexpr uint32_t kInterruptBits = 0x7F;
 
-} // namespace
+}  // namespace
 
 CmdResult QV_SetIntrMsk(uint16_t mask) { return SendAtMost(kCmdInterruptMask, mask, kInterruptBits); }
 CmdResult QV_RstIntr(uint16_t mask) { return SendAtMost(kCmdResetInterrupts, mask, kInterruptBits); }
@@ -23,4 +23,4 @@ CmdResult QV_GetIntrTm(uint16_t* period) { return ReadWord(kReadInterruptPeriod,
 CmdResult QV_TmrIntr(void) { return Send(kCmdTimerInterrupts, 0); }
 CmdResult QV_EvntIntr(void) { return Send(kCmdEventInterrupts, 0); }
 
-} // namespace qv
+}  // namespace qv

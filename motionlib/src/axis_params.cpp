@@ -24,7 +24,7 @@ std::optional<int32_t> Fix16FractionBits(double x) {
     return static_cast<int32_t>(bits < 0 ? bits + 65536.0 : bits);
 }
 
-} // namespace
+}  // namespace
 
 CmdResult QV_SetPos(int32_t position) { return Send(kCmdTargetPosition, position); }
 CmdResult QV_SetVel(double velocity) { return SendFixed(kCmdVelocity, velocity); }
@@ -72,4 +72,4 @@ CmdResult QV_GetPrflVel(double* velocity) {
 CmdResult QV_SetBrkCn(int32_t position) { return Send(kCmdBreakPosition, position); }
 CmdResult QV_GetBrkCn(int32_t* position) { return ReadLong(kReadBreakPosition, position); }
 
-} // namespace qv
+}  // namespace qv

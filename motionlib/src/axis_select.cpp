@@ -34,7 +34,7 @@ CmdResult IN_SetPrflMode(ProfileMode mode) {
     return result;
 }
 
-} // namespace
+}  // namespace
 
 CmdResult QV_Axis(int16_t axis) {
     if (axis < kFirstAxis || axis > kLastAxis) return ResultCardRejected;
@@ -54,4 +54,4 @@ CmdResult QV_PrflG(int16_t master) {
     return Send(qv720::kCmdProfileMode, (int64_t(master - 1) << 16) + int64_t(ProfileMode::G));
 }
 
-} // namespace qv
+}  // namespace qv

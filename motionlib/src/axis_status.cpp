@@ -17,11 +17,10 @@ constexpr unsigned kAxisFieldShift = 12;
 static_assert(MtnDone == kStsMotionDone && ServoAlm == kStsServoAlarm && BrkReached == kStsBreakReached &&
               Captured == kStsCaptured && MtnErr == kStsMotionError && PosLmtTriggered == kStsPositiveLimit &&
               NegLmtTriggered == kStsNegativeLimit && HostCmdErr == kStsHostCommandError &&
-              LoopClosed == kStsLoopClosed && AxisOn == kStsAxisOn && InMtn == kStsInMotion &&
-              LmtOn == kStsLimitsOn && AxisField == kStsAxisField && HomeCapt == kStsHomeCaptured &&
-              IndexCapt == kStsIndexCaptured);
+              LoopClosed == kStsLoopClosed && AxisOn == kStsAxisOn && InMtn == kStsInMotion && LmtOn == kStsLimitsOn &&
+              AxisField == kStsAxisField && HomeCapt == kStsHomeCaptured && IndexCapt == kStsIndexCaptured);
 
-} // namespace
+}  // namespace
 
 CmdResult QV_GetSts(uint16_t* status) { return ReadWord(kReadStatus, status); }
 CmdResult QV_GetMode(uint16_t* mode) { return ReadWord(kReadMode, mode); }
@@ -38,4 +37,4 @@ CmdResult QV_GetAxis(uint16_t* field) {
     return result;
 }
 
-} // namespace qv
+}  // namespace qv

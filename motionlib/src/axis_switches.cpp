@@ -15,7 +15,7 @@ using namespace qv720;
 constexpr uint32_t kLargestDutyRatio = 16;
 constexpr uint32_t kLargestPulseWidth = 0xFFFF;
 
-} // namespace
+}  // namespace
 
 CmdResult QV_AxisOn(void) { return Send(kCmdAxisOn, 0); }
 CmdResult QV_AxisOff(void) { return Send(kCmdAxisOff, 0); }
@@ -36,4 +36,4 @@ CmdResult QV_StepPulse(void) { return Send(kCmdPulseForm, 1); }
 CmdResult QV_DutyRatio(uint32_t ratio) { return SendAtMost(kCmdPulseTime, ratio, kLargestDutyRatio); }
 CmdResult QV_SetTime(uint32_t pulseWidth) { return SendAtMost(kCmdPulseTime, pulseWidth, kLargestPulseWidth); }
 
-} // namespace qv
+}  // namespace qv

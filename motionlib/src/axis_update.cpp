@@ -15,7 +15,7 @@ constexpr uint16_t kAllAxes = 0x0F;
 
 CmdResult SendBreakMode(BreakMode mode) { return Send(kCmdBreakMode, static_cast<uint16_t>(mode)); }
 
-} // namespace
+}  // namespace
 
 CmdResult QV_Update(void) { return Send(kCmdUpdate, 0); }
 
@@ -35,4 +35,4 @@ CmdResult QV_NegBrk(void) { return SendBreakMode(BreakMode::Negative); }
 CmdResult QV_ExtBrk(void) { return SendBreakMode(BreakMode::External); }
 CmdResult QV_MtnBrk(void) { return SendBreakMode(BreakMode::MotionDone); }
 
-} // namespace qv
+}  // namespace qv

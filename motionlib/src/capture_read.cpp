@@ -34,7 +34,7 @@ std::optional<uint16_t> TakeCount(const SpyBuffer& b) {
     return count;
 }
 
-} // namespace
+}  // namespace
 
 unsigned ItemCount(const SpyItem* items) {
     unsigned n = 0;
@@ -91,8 +91,9 @@ CmdResult QV_SetSpyItem(int16_t mode, const SpyItem* items) {
 // A word count, not a result code: without a buffer no word is taken from the card.
 int16_t QV_ReadData(int16_t* buffer) {
     if (!buffer) return 0;
-    return plat::AtExportBoundary([&] { return static_cast<int16_t>(ReadSpyBuffer(reinterpret_cast<uint16_t*>(buffer))); },
-                                  [] { return int16_t{0}; });  // nothing new
+    return plat::AtExportBoundary(
+        [&] { return static_cast<int16_t>(ReadSpyBuffer(reinterpret_cast<uint16_t*>(buffer))); },
+        [] { return int16_t{0}; });  // nothing new
 }
 
-} // namespace qv
+}  // namespace qv

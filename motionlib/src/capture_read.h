@@ -15,4 +15,4 @@ unsigned ItemCount(const SpyItem* items);
 // The words of one sample: the word counts of those items.
 unsigned SampleWords(const SpyItem* items);
 
-} // namespace qv
+}  // namespace qv

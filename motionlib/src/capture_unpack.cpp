@@ -32,18 +32,14 @@ void PutInteger(double* row, unsigned index, int32_t value) {
 
 void Unpack(const SpyItem& item, const uint16_t* w, double* row, unsigned sample) {
     switch (item.words) {
-    case 1:
-        PutInteger(row, sample, w[0]);
-        break;
+    case 1: PutInteger(row, sample, w[0]); break;
     case 2:
         if (item.type == kTypeFix)
             row[sample] = Fix16Of(w);
         else
             PutInteger(row, sample, LongOf(w));
         break;
-    default:
-        row[sample] = item.type == kTypeFix ? Fix48Of(w) : CardFloatOf(w);
-        break;
+    default: row[sample] = item.type == kTypeFix ? Fix48Of(w) : CardFloatOf(w); break;
     }
 }
 
@@ -67,11 +63,11 @@ CmdResult Unpacked(const SpyItem* items, double* out) {
     return static_cast<CmdResult>(samples);
 }
 
-} // namespace
+}  // namespace
 
 CmdResult QV_GetSpy(const SpyItem* items, double* out) {
     if (!items || !out) return ResultParamError;
     return Guarded([&] { return Unpacked(items, out); });
 }
 
-} // namespace qv
+}  // namespace qv

@@ -39,7 +39,7 @@ CmdResult ReadChannel(uint16_t code, int channel, uint16_t resultCount, Decode d
 
 CmdResult SendOutputs(uint16_t outputs) { return Send(qv720::kCmdOutputs, outputs); }
 
-} // namespace
+}  // namespace
 
 CmdResult QV_SetSmplTm(double micros) {
     if (!(kShortestPeriod <= micros && micros <= kLongestPeriod)) return ResultParamError;
@@ -109,4 +109,4 @@ CmdResult QV_SetHBFrq(uint16_t frequency) { return Send(qv720::kCmdHandwheelFreq
 
 CmdResult QV_GetHBCmd(int16_t* command) { return ReadShort(qv720::kReadHandwheel, command); }
 
-} // namespace qv
+}  // namespace qv

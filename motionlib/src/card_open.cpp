@@ -48,7 +48,7 @@ constexpr int kResetAttempts = 3;
 constexpr uint32_t kHardResetFirstWaitMs = 1000;
 constexpr uint32_t kHardResetSecondWaitMs = 2000;
 
-} // namespace
+}  // namespace
 
 CmdResult IN_OpenPCI(void) {
     int card = Shared().currentCard;
@@ -80,9 +80,7 @@ CmdResult IN_OpenISA(int32_t address, int32_t irq) {
     return OpenCardDevice(qv720::kIsaDeviceFormat, card) ? ResultOk : ResultIsaOpenFailed;
 }
 
-CmdResult QV_Open(int32_t address, int32_t irq) {
-    return address == 0xFFFF ? IN_OpenPCI() : IN_OpenISA(address, irq);
-}
+CmdResult QV_Open(int32_t address, int32_t irq) { return address == 0xFFFF ? IN_OpenPCI() : IN_OpenISA(address, irq); }
 
 CmdResult QV_OpenPCI(void) { return QV_Open(0xFFFF, 0xFFFF); }
 
@@ -129,4 +127,4 @@ CmdResult QV_SetDeviceIndex(uint32_t card) {
 
 int16_t QV_GetCurrentCardNo(void) { return Shared().currentCard; }
 
-} // namespace qv
+}  // namespace qv

@@ -19,11 +19,9 @@ bool PositiveBelowLimit(double v) { return 0 < v && v < kBufferedLimit; }
 constexpr uint16_t kProfileV = 0;
 constexpr uint16_t kProfileG = 1;
 
-} // namespace
+}  // namespace
 
-CmdResult QV_BufSetTime(uint32_t time) {
-    return SendAtMost(qv720::kCmdBufSetTime, time, 65535);
-}
+CmdResult QV_BufSetTime(uint32_t time) { return SendAtMost(qv720::kCmdBufSetTime, time, 65535); }
 
 CmdResult QV_BufPrflV(int32_t axis, double vel, double acc) {
     if (!AxisNumber(axis) || !Velocity(vel) || !PositiveBelowLimit(acc)) return ResultParamError;
@@ -60,4 +58,4 @@ CmdResult QV_Delay(int32_t delay) {
     return Send(qv720::kCmdBufDelay, delay);
 }
 
-} // namespace qv
+}  // namespace qv

@@ -27,7 +27,7 @@ CmdResult SendWithInverse(uint16_t code, double value, double inverseOf) {
     return WordList().Float(value).Inverse(inverseOf).Send(code);
 }
 
-} // namespace
+}  // namespace
 
 CmdResult QV_StrtList(void) { return ListCommand(qv720::kCmdStartList); }
 CmdResult QV_AddList(void) { return ListCommand(qv720::kCmdAddList); }
@@ -76,4 +76,4 @@ CmdResult QV_ArcRErrLmt(double limit) {
     return WordList().Float(std::fabs(limit)).Send(qv720::kCmdArcRadiusErrorLimit);
 }
 
-} // namespace qv
+}  // namespace qv

@@ -25,7 +25,7 @@ CmdResult ReadPositions(uint16_t code, int32_t* positions) {
     return Guarded([&] { return IN_Get4Long(code, positions); });
 }
 
-} // namespace
+}  // namespace
 
 CmdResult QV_GetPrfPnt(double* point) { return ReadPoint(qv720::kReadProfilePoint, point); }
 
@@ -48,4 +48,4 @@ CmdResult QV_GetPrflPos(int32_t* positions) { return ReadPositions(qv720::kReadP
 
 CmdResult QV_GetEndPoint(void*) { return ResultOk; }
 
-} // namespace qv
+}  // namespace qv

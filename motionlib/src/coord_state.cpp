@@ -25,8 +25,6 @@ void IN_RefreshCrdMode() {
     Shared().ListMode = (status & qv720::kCrdListClosed) ? 0 : 1;
 }
 
-double& RememberedSynVel() {
-    return InListMode() ? Process().synVelList : Process().synVelImmediate;
-}
+double& RememberedSynVel() { return InListMode() ? Process().synVelList : Process().synVelImmediate; }
 
-} // namespace qv
+}  // namespace qv

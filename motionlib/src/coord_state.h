@@ -37,4 +37,4 @@ inline bool AllFinite(std::initializer_list<double> values) {
     return true;
 }
 
-} // namespace qv
+}  // namespace qv

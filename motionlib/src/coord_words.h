@@ -89,4 +89,4 @@ private:
     bool usable_ = true;
 };
 
-} // namespace qv
+}  // namespace qv

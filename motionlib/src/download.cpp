@@ -51,7 +51,7 @@ void WriteHeldWord(uint32_t value) {
     w32::Sleep(kHeldWordPauseMs);
 }
 
-} // namespace
+}  // namespace
 
 CmdResult download(const char* name) {
     if (!name) return ResultParamError;
@@ -85,4 +85,4 @@ CmdResult download_(const char*, int32_t) {
     });
 }
 
-} // namespace qv
+}  // namespace qv

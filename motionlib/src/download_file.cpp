@@ -12,7 +12,7 @@ bool IsBlank(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || 
 
 bool Is(const char* token, const char* text) { return token && std::strcmp(token, text) == 0; }
 
-} // namespace
+}  // namespace
 
 // A directory or a device in the file's place (/dev/zero never ends) is a file that cannot be opened.
 ProgramFile::ProgramFile(const char* name) : file_(name ? plat::OpenRegularFileStream(name) : nullptr) {}
@@ -51,4 +51,4 @@ std::optional<uint32_t> SectionAddress(const char* token) {
 
 uint32_t HexWord(const char* token) { return static_cast<uint32_t>(std::strtoul(token, nullptr, 16)); }
 
-} // namespace qv
+}  // namespace qv

@@ -25,15 +25,15 @@ private:
     char token_[kTokenLength + 1] = {};
 };
 
-bool IsStartMarker(const char* token);    // ESC ESC 'i'
-bool IsEndMarker(const char* token);      // ESC ESC 'o'
-bool IsProgramSection(const char* token); // "@PA"
-bool IsDataSection(const char* token);    // "@DA"
-bool IsSectionEnd(const char* token);     // a token beginning with '#'
+bool IsStartMarker(const char* token);     // ESC ESC 'i'
+bool IsEndMarker(const char* token);       // ESC ESC 'o'
+bool IsProgramSection(const char* token);  // "@PA"
+bool IsDataSection(const char* token);     // "@DA"
+bool IsSectionEnd(const char* token);      // a token beginning with '#'
 
 // A section's start address in hexadecimal; nothing when the token holds no hexadecimal digit.
 std::optional<uint32_t> SectionAddress(const char* token);
 // A word in hexadecimal: its leading hexadecimal digits, 0 when there are none.
 uint32_t HexWord(const char* token);
 
-} // namespace qv
+}  // namespace qv

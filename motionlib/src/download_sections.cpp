@@ -39,7 +39,7 @@ void LoadSection(ProgramFile& file, bool program, std::optional<uint32_t> start,
     }
 }
 
-} // namespace
+}  // namespace
 
 std::optional<uint32_t> LoadProgram(ProgramFile& file) {
     HeldWord held;
@@ -54,4 +54,4 @@ std::optional<uint32_t> LoadProgram(ProgramFile& file) {
     return held;
 }
 
-} // namespace qv
+}  // namespace qv

@@ -13,4 +13,4 @@ namespace qv {
 // it may jump to is in place.
 std::optional<uint32_t> LoadProgram(ProgramFile& file);
 
-} // namespace qv
+}  // namespace qv

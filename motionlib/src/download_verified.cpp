@@ -49,8 +49,8 @@ uint32_t HexField(const char* digits, int count) {
     uint32_t value = 0;
     for (int i = 0; i < count; ++i) {
         char c = digits[i];
-        value = value * 16 + static_cast<uint32_t>(std::isdigit(static_cast<unsigned char>(c)) ? c - '0'
-                                                                                             : std::toupper(c) - 'A' + 10);
+        value = value * 16 + static_cast<uint32_t>(
+                                 std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : std::toupper(c) - 'A' + 10);
     }
     return value;
 }
@@ -110,7 +110,7 @@ CmdResult DepositInfo(uint16_t a, uint16_t b) {
     return ResultOk;
 }
 
-} // namespace
+}  // namespace
 
 CmdResult downsys(const char* name) {
     if (!name) return ResultParamError;
@@ -126,4 +126,4 @@ CmdResult sendinfo(uint16_t a, uint16_t b) {
     return Guarded([&] { return DepositInfo(a, b); });
 }
 
-} // namespace qv
+}  // namespace qv

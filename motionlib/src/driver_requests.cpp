@@ -40,7 +40,7 @@ uint16_t PortRequest(uint16_t offset, uint16_t direction, uint16_t value) {
     return record.value;
 }
 
-} // namespace
+}  // namespace
 
 CmdResult QV_GetIntr(uint16_t* status) {
     if (!status) return ResultParamError;
@@ -51,7 +51,7 @@ CmdResult QV_SetBgCommandSet(void* set, uint32_t capacity) {
     uint64_t size = BgSetSize(set, capacity);
     if (size > capacity) return ResultCommError;
     return Request(qv720::kIoctlSetBgCommandSet, set, static_cast<uint32_t>(size), nullptr, 0) ? ResultOk
-                                                                                                : ResultCommError;
+                                                                                               : ResultCommError;
 }
 
 CmdResult QV_GetBgCommandResult(void* buffer, uint32_t length) {
@@ -82,4 +82,4 @@ char ChangeFlag(char flag) {
 
 char GetFlag(void) { return static_cast<char>(Shared().dryRun); }
 
-} // namespace qv
+}  // namespace qv

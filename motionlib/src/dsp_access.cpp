@@ -41,9 +41,7 @@ uint32_t ReadProgWord(uint16_t address) {
     return ((upper << 8) + (lower & 0xFF)) & 0xFFFFFF;
 }
 
-int IN_VerifyProgWord(uint16_t address, uint32_t value) {
-    return ReadProgWord(address) != (value & 0xFFFFFF) ? 1 : 0;
-}
+int IN_VerifyProgWord(uint16_t address, uint32_t value) { return ReadProgWord(address) != (value & 0xFFFFFF) ? 1 : 0; }
 
 void WriteDataWord(uint16_t address, uint16_t value) {
     SelectData(address);
@@ -55,4 +53,4 @@ uint16_t ReadDataWord(uint16_t address) {
     return GetTransfer();
 }
 
-} // namespace qv
+}  // namespace qv

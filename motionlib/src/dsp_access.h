@@ -37,4 +37,4 @@ void PutProgramTransfers(uint32_t value);
 
 inline constexpr int kWriteAttempts = 6;  // of the verified loaders, per word
 
-} // namespace qv
+}  // namespace qv

@@ -14,7 +14,7 @@ namespace {
 
 constexpr uint16_t kExternalSource = 0x01;  // else the DSP
 constexpr uint16_t kInterruptsOff = 0x02;
-constexpr uint16_t kTrailingEdge = 0x04;    // else the rising edge
+constexpr uint16_t kTrailingEdge = 0x04;  // else the rising edge
 
 CmdResult WriteShadow(uint16_t set, uint16_t clear) {
     uint16_t& shadow = Process().interruptShadow;
@@ -25,7 +25,7 @@ CmdResult WriteShadow(uint16_t set, uint16_t clear) {
     });
 }
 
-} // namespace
+}  // namespace
 
 CmdResult QV_DSPINT(void) { return WriteShadow(0, kExternalSource); }
 CmdResult QV_EXTINT(void) { return WriteShadow(kExternalSource, 0); }
@@ -34,4 +34,4 @@ CmdResult QV_INTOn(void) { return WriteShadow(0, kInterruptsOff); }
 CmdResult QV_RiseEdge(void) { return WriteShadow(0, kTrailingEdge); }
 CmdResult QV_TrailEdge(void) { return WriteShadow(kTrailingEdge, 0); }
 
-} // namespace qv
+}  // namespace qv

@@ -14,7 +14,7 @@ namespace {
 constexpr uint16_t kStatusWord = 0x102;
 constexpr uint16_t kFailedPort = 0xFFFF;  // what the port functions give for a failed request
 
-} // namespace
+}  // namespace
 
 // A count of 0 reads nothing, so it needs no buffer.
 CmdResult QV_ShowData(int16_t* out, uint16_t address, uint16_t count) {
@@ -63,4 +63,4 @@ uint16_t dspsts(void) {
     return AtExportBoundary<uint16_t>([] { return ReadDataWord(kStatusWord); });
 }
 
-} // namespace qv
+}  // namespace qv

@@ -53,9 +53,7 @@ void IN_PutLong(uint16_t* words, int index, int32_t value) {
     words[index + 1] = static_cast<uint16_t>(static_cast<uint32_t>(value) >> 16);
 }
 
-int32_t LongOf(const uint16_t* words) {
-    return static_cast<int32_t>(uint32_t(words[0]) | (uint32_t(words[1]) << 16));
-}
+int32_t LongOf(const uint16_t* words) { return static_cast<int32_t>(uint32_t(words[0]) | (uint32_t(words[1]) << 16)); }
 
 double CardFloatOf(const uint16_t* words) {
     const int32_t mantissa = LongOf(words);
@@ -69,9 +67,7 @@ double CardFloatOf(const uint16_t* words) {
 
 double Fix16Of(const uint16_t* words) { return LongOf(words) * (1.0 / 65536.0); }
 
-double Frac32Of(const uint16_t* words) {
-    return static_cast<uint32_t>(LongOf(words)) * 2.3283064365386963e-10;
-}
+double Frac32Of(const uint16_t* words) { return static_cast<uint32_t>(LongOf(words)) * 2.3283064365386963e-10; }
 
 double Fix48Of(const uint16_t* words) { return words[0] * (1.0 / 65536.0) + LongOf(words + 1); }
 
@@ -84,7 +80,7 @@ std::optional<int64_t> ScaledInteger(double x, double scale) {
     return static_cast<int64_t>(product);
 }
 
-} // namespace
+}  // namespace
 
 std::optional<int32_t> ToFix16(double x) {
     auto v = ScaledInteger(x, 65536.0);
@@ -108,4 +104,4 @@ void PutInverse(uint16_t* words, int index, double value) {
     IN_PutCardFloat(words, index, 1.0 / value);
 }
 
-} // namespace qv
+}  // namespace qv

@@ -28,4 +28,4 @@ void PutInverse(uint16_t* words, int index, double value);
 
 inline constexpr int32_t kMaxSentMagnitude = 0x3FFFFFFF;
 
-} // namespace qv
+}  // namespace qv

@@ -74,4 +74,4 @@ inline CmdResult ReadShort(uint16_t code, int16_t* value) noexcept {
     return result;
 }
 
-} // namespace qv
+}  // namespace qv

@@ -34,4 +34,4 @@ CmdResult QV_GetMtrCmd(int16_t* command) { return ReadShort(kReadMotorCommand, c
 CmdResult QV_GetAtlErr(int16_t* error) { return ReadShort(kReadPositionError, error); }
 CmdResult QV_GetIntgr(int16_t* integrator) { return ReadShort(kReadIntegrator, integrator); }
 
-} // namespace qv
+}  // namespace qv

@@ -14,4 +14,4 @@ namespace qv {
 #include "library_functions.def"
 #undef QVDLL_FUNCTION
 
-} // namespace qv
+}  // namespace qv

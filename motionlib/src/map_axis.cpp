@@ -92,7 +92,7 @@ CmdResult SendAxisPosition(uint16_t code, int32_t position, bool withPosition) {
     return result;
 }
 
-} // namespace
+}  // namespace
 
 CmdResult QV_MapAxis(int16_t axisNumber, double* map) {
     if (!(1 <= axisNumber && axisNumber <= kAxisCount) || !map) return ResultParamError;
@@ -143,4 +143,4 @@ CmdResult QV_SynchPos(void) {
     return SendAxisPosition(qv720::kCmdSynchPos, current < kAxisCount ? actual[current] : 0, false);
 }
 
-} // namespace qv
+}  // namespace qv

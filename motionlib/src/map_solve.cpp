@@ -36,7 +36,7 @@ void EliminateBelow(MapMatrix& a, MapVector* b, int step, int n) {
     }
 }
 
-} // namespace
+}  // namespace
 
 int IN_MatrixRank(MapMatrix m, int n) {
     for (int step = 0; step < n; ++step) {
@@ -112,4 +112,4 @@ bool IN_SolveAxisMap(const double (&records)[kMapSize][6], MapVector& point, uin
     return true;
 }
 
-} // namespace qv
+}  // namespace qv

@@ -33,4 +33,4 @@ bool IN_SolveGauss(MapMatrix a, MapVector b, int n, MapVector& x);
 // coordinates in `solveIndex`; false when the map cannot be solved.
 bool IN_SolveAxisMap(const double (&records)[kMapSize][6], MapVector& point, uint16_t (&solveIndex)[kMapSize]);
 
-} // namespace qv
+}  // namespace qv

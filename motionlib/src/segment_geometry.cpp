@@ -24,7 +24,7 @@ constexpr int kChordCheckRounds = 33;
 
 double ZeroIfTiny(double v) { return std::fabs(v) < kTiny ? 0.0 : v; }
 
-} // namespace
+}  // namespace
 
 double LineLength(const double* start, const double* end, int axes) {
     double sum = 0;
@@ -101,4 +101,4 @@ bool ChordCheckPasses(double length, double radius, double velocity, double maxE
     return false;
 }
 
-} // namespace qv
+}  // namespace qv

@@ -41,4 +41,4 @@ CmdResult ArcByRadius(const ArcPlane& plane, const double* start, double e1, dou
 // of an arc of `length` and `radius` below `maxError`.
 bool ChordCheckPasses(double length, double radius, double velocity, double maxError);
 
-} // namespace qv
+}  // namespace qv

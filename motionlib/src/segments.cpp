@@ -54,8 +54,7 @@ CmdResult ArcToPoint(const ArcPlane& plane, double e1, double e2, double r, int1
     if (CmdResult result = SegmentStart(start); result != ResultOk) return result;
     Arc arc;
     if (CmdResult result = ArcByRadius(plane, start, e1, e2, r, dir, &arc); result != ResultOk) return result;
-    if (!ChordCheckPasses(arc.length, arc.radius, RememberedSynVel(), Shared().maxChordError))
-        return ResultParamError;
+    if (!ChordCheckPasses(arc.length, arc.radius, RememberedSynVel(), Shared().maxChordError)) return ResultParamError;
     return SendArc(plane, arc);
 }
 
@@ -78,7 +77,7 @@ CmdResult SendMove(int axes, const double* target, double vel, double acc) {
     return ResultOk;
 }
 
-} // namespace
+}  // namespace
 
 CmdResult IN_SendLn(int axes, const double* end, uint16_t code) {
     for (int i = 0; i < axes; ++i)
@@ -88,12 +87,7 @@ CmdResult IN_SendLn(int axes, const double* end, uint16_t code) {
     const double length = LineLength(start, end, axes);
     if (length < kTiny) return ResultZeroLength;
     const double inverse = 1.0 / length;
-    CmdResult result = WordList::Counted()
-                           .Float(length)
-                           .Float(inverse)
-                           .Float(inverse)
-                           .Floats(end, axes)
-                           .Send(code);
+    CmdResult result = WordList::Counted().Float(length).Float(inverse).Float(inverse).Floats(end, axes).Send(code);
     if (result == ResultOk && InListMode())
         for (int i = 0; i < axes; ++i) Shared().endPoint[i] = end[i];
     return result;
@@ -168,4 +162,4 @@ CmdResult QV_StrtMtn(void) {
     return WordList().Float(distance).Inverse(distance).Send(qv720::kCmdStartMotion);
 }
 
-} // namespace qv
+}  // namespace qv

@@ -132,11 +132,11 @@ Attachment Attach(QV_DLL_S*& state, std::string& why) {
 
 std::mutex g_attaching;
 
-} // namespace
+}  // namespace
 
 namespace detail {
 std::atomic<QV_DLL_S*> g_sharedState{nullptr};
-} // namespace detail
+}  // namespace detail
 
 void InitSharedState(QV_DLL_S& s) {
     std::memset(&s, 0, sizeof s);
@@ -160,10 +160,8 @@ QV_DLL_S& detail::AttachShared() {
     QV_DLL_S* state = nullptr;
     std::string why;
     switch (Attach(state, why)) {
-    case Attachment::kAttached:
-        break;
-    case Attachment::kBusy:
-        throw SharedBlockBusy();
+    case Attachment::kAttached: break;
+    case Attachment::kBusy: throw SharedBlockBusy();
     case Attachment::kRefused: {
         std::fprintf(stderr, "%s: shared state not used, %s; this process keeps its state to itself\n", g_name,
                      why.c_str());
@@ -182,4 +180,4 @@ ProcessState& Process() {
     return state;
 }
 
-} // namespace qv
+}  // namespace qv

@@ -19,16 +19,16 @@ inline constexpr int kCardCount = 16;
 struct QV_DLL_S {
     uint32_t magic;
     uint32_t version;
-    double endPoint[kAxisCount];       // last commanded coordinate end point X, Y, Z, A
-    uint16_t ListMode;                 // 1 while a list is open
-    uint16_t mvAxisCount;              // axes of the last QV_MvXY/QV_MvXYZ/QV_MvXYZA
-    uint16_t currentAxis;              // 0-based index of the selected axis
-    int16_t currentCard;               // 0..15
+    double endPoint[kAxisCount];  // last commanded coordinate end point X, Y, Z, A
+    uint16_t ListMode;            // 1 while a list is open
+    uint16_t mvAxisCount;         // axes of the last QV_MvXY/QV_MvXYZ/QV_MvXYZA
+    uint16_t currentAxis;         // 0-based index of the selected axis
+    int16_t currentCard;          // 0..15
     double maxChordError;
     double accLimits[kAxisCount];
     uint16_t mapped[kAxisCount];
     uint16_t solveIndex[kAxisCount];
-    double axisMap[kAxisCount][6];     // coefficients X, Y, Z, A, right-hand side, offset
+    double axisMap[kAxisCount][6];  // coefficients X, Y, Z, A, right-hand side, offset
     uint16_t outputShadow;
     uint8_t dryRun;
     uint8_t reserved[5];
@@ -69,7 +69,7 @@ namespace detail {
 // Set once the block is attached; every call reads it several times.
 extern std::atomic<QV_DLL_S*> g_sharedState;
 QV_DLL_S& AttachShared();
-} // namespace detail
+}  // namespace detail
 
 inline QV_DLL_S& Shared() {
     if (QV_DLL_S* state = detail::g_sharedState.load(std::memory_order_acquire)) return *state;
@@ -90,4 +90,4 @@ inline constexpr const char* kUserLockSuffix = ".users";
 // its own passes names of its own (kept, not copied) before the block is first used.
 void SetSharedStateName(const char* name, const char* overrideVariable);
 
-} // namespace qv
+}  // namespace qv

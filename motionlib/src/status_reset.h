@@ -9,4 +9,4 @@ inline constexpr uint16_t kResettableStatusBits = 0xFF;
 
 inline constexpr bool ResettableStatusMask(uint32_t mask) { return mask <= kResettableStatusBits; }
 
-} // namespace qv
+}  // namespace qv

@@ -32,7 +32,7 @@ CmdResult SendWithEcho(uint16_t code, const uint16_t* args, uint16_t argCount, i
     return ResultCommError;
 }
 
-} // namespace
+}  // namespace
 
 bool Request(uint32_t ioctl, void* in, uint32_t inLength, void* out, uint32_t outLength) {
     w32::DWORD returned = 0;
@@ -91,7 +91,7 @@ CmdResult ReadDecoded(uint16_t code, uint16_t resultCount, Decode decode) {
     return ResultOk;
 }
 
-} // namespace
+}  // namespace
 
 CmdResult IN_GetFixed(uint16_t code, double* value) {
     return ReadDecoded(code, 2, [&](const uint16_t* w) { *value = Fix16Of(w); });
@@ -121,4 +121,4 @@ CmdResult GetLong(uint16_t code, int32_t* value) {
     return ReadDecoded(code, 2, [&](const uint16_t* w) { *value = LongOf(w); });
 }
 
-} // namespace qv
+}  // namespace qv

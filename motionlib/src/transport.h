@@ -37,4 +37,4 @@ CmdResult IN_Get4Long(uint16_t code, int32_t* values);
 CmdResult GetWord(uint16_t code, uint16_t* value);
 CmdResult GetLong(uint16_t code, int32_t* value);
 
-} // namespace qv
+}  // namespace qv

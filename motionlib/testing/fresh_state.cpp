@@ -25,4 +25,4 @@ const bool kRegistered = [] {
     return true;
 }();
 
-} // namespace
+}  // namespace

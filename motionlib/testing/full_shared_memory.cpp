@@ -46,7 +46,7 @@ bool FillSharedMemory() {
     return full;
 }
 
-} // namespace
+}  // namespace
 
 std::optional<ProgramRun> RunWithFullSharedMemory(const std::vector<std::string>& argv,
                                                   const std::vector<std::string>& settings) {
@@ -84,4 +84,4 @@ std::optional<ProgramRun> RunWithFullSharedMemory(const std::vector<std::string>
     return run;
 }
 
-} // namespace qvtesting
+}  // namespace qvtesting

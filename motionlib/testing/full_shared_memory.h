@@ -19,4 +19,4 @@ struct ProgramRun {
 std::optional<ProgramRun> RunWithFullSharedMemory(const std::vector<std::string>& argv,
                                                   const std::vector<std::string>& settings = {});
 
-} // namespace qvtesting
+}  // namespace qvtesting

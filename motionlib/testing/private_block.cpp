@@ -22,7 +22,7 @@ void RemoveBlocks() {
             shm_unlink((base + suffix).c_str());
 }
 
-} // namespace
+}  // namespace
 
 void UsePrivateSharedBlock(const char* variable, const std::string& prefix) {
     const std::string name = prefix + "-" + std::to_string(getpid());
@@ -43,4 +43,4 @@ void ResetPrivateSharedBlocks() {
     }
 }
 
-} // namespace qvtesting
+}  // namespace qvtesting

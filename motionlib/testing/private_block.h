@@ -14,4 +14,4 @@ void UsePrivateSharedBlock(const char* variable, const std::string& prefix);
 // that no library has attached yet is left to be created then.
 void ResetPrivateSharedBlocks();
 
-} // namespace qvtesting
+}  // namespace qvtesting

@@ -8,4 +8,4 @@ const bool kPrivateBlock = [] {
     return true;
 }();
 
-} // namespace
+}  // namespace

@@ -70,4 +70,4 @@ protected:
     sim::Card* card_ = nullptr;
 };
 
-} // namespace qvtest
+}  // namespace qvtest

@@ -218,4 +218,4 @@ INSTANTIATE_TEST_SUITE_P(Modes, BreakPoint,
                                            BreakCase{"Off", &QV_BrkOff, 100, true, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-} // namespace
+}  // namespace

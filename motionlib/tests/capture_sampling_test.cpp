@@ -45,7 +45,8 @@ protected:
     // The 32-bit values of a read of two-word samples.
     static std::vector<int32_t> Longs(const Words& w) {
         std::vector<int32_t> values;
-        for (std::size_t i = 0; i + 1 < w.size(); i += 2) values.push_back(int32_t(uint32_t(w[i]) | uint32_t(w[i + 1]) << 16));
+        for (std::size_t i = 0; i + 1 < w.size(); i += 2)
+            values.push_back(int32_t(uint32_t(w[i]) | uint32_t(w[i + 1]) << 16));
         return values;
     }
 
@@ -155,6 +156,7 @@ TEST_P(Signals, FirstSample) {
     EXPECT_EQ(Read(), c.words);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Items, Signals,
     ::testing::Values(
@@ -179,5 +181,6 @@ INSTANTIATE_TEST_SUITE_P(
                    {4, 0, 1, 0, 3, 0}},
         SignalCase{"OtherModesSampleAxisOne", "", 0x20BF, {{kSpyProfilePosition, 2, 1}}, {}, {1, 0}}),
     [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
-} // namespace
+}  // namespace

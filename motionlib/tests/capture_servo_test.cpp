@@ -40,7 +40,7 @@ TEST_P(ServoStep, ResponseFollowsTheGains) {
     ASSERT_EQ(QV_SetKd(c.kd), 0);
     ASSERT_EQ(QV_SetILmt(32767), 0);
     ASSERT_EQ(QV_SetMtrLmt(32767), 0);
-    qvtest::StartMove(kStep, kStep, kStep);  // fast enough to be a step
+    qvtest::StartMove(kStep, kStep, kStep);                   // fast enough to be a step
     plat::ManualClock::AdvanceMillis(kSamples * 200 / 1000);  // servo periods of 200 us
     std::vector<double> out(QV_SPY_ITEMS * QV_SPY_ROW);
     ASSERT_EQ(QV_GetSpy(items.data(), out.data()), kSamples);
@@ -48,7 +48,8 @@ TEST_P(ServoStep, ResponseFollowsTheGains) {
     int rise = kSamples, lastOutside = -1;
     for (int s = 0; s < kSamples; ++s) {
         int32_t actual = qvtest::SpyInteger(out.data(), 0, s);
-        ASSERT_NEAR(qvtest::SpyInteger(out.data(), 1, s), kStep - actual, 1) << "error = profile - actual, sample " << s;
+        ASSERT_NEAR(qvtest::SpyInteger(out.data(), 1, s), kStep - actual, 1)
+            << "error = profile - actual, sample " << s;
         peak = std::max(peak, actual);
         if (actual >= kStep * 9 / 10) rise = std::min(rise, s);
         if (std::abs(actual - kStep) > kStep / 20) lastOutside = s;
@@ -85,7 +86,8 @@ TEST_F(IdealServo, CardWithoutTypeIgnoresTheFilter) {
     });
     std::vector<int16_t> words(QV_SPY_READ_WORDS);
     ASSERT_EQ(QV_ReadData(words.data()), 6);
-    EXPECT_EQ(std::vector<int16_t>(words.begin(), words.begin() + 6), (std::vector<int16_t>{1000, 0, 1000, 0, 1000, 0}));
+    EXPECT_EQ(std::vector<int16_t>(words.begin(), words.begin() + 6),
+              (std::vector<int16_t>{1000, 0, 1000, 0, 1000, 0}));
 }
 
-} // namespace
+}  // namespace

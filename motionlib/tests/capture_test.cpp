@@ -97,8 +97,7 @@ TEST_P(Handshake, OnPresetFlagWord) {
     std::vector<int16_t> buffer(QV_SPY_READ_WORDS + 1, 0x5A5A);
     EXPECT_EQ(QV_ReadData(buffer.data()), c.copied);
     EXPECT_EQ(FlagWrites(card), c.flagWrites);
-    for (int i = 0; i < c.copied; ++i)
-        ASSERT_EQ(uint16_t(buffer[i]), uint16_t(c.firstWord + i)) << "word " << i;
+    for (int i = 0; i < c.copied; ++i) ASSERT_EQ(uint16_t(buffer[i]), uint16_t(c.firstWord + i)) << "word " << i;
     EXPECT_EQ(buffer[c.copied], 0x5A5A) << "nothing past the words read";
     OnDsp(card, [&](sim::DspMemory& m) {
         EXPECT_EQ(m.ProgramValue(kSpyBufferA.countAddress), c.countAAfter);
@@ -114,8 +113,15 @@ INSTANTIATE_TEST_SUITE_P(
                       HandshakeCase{"BothFullATakenFirst", 0x0019, 10, 20, 10, 0xA000, {0x0013}, 0, 20},
                       HandshakeCase{"CardFillingA", 0x0003, 20, 7, 20, 0xA000, {0x000D, 0x0005}, 0, 7},
                       HandshakeCase{"CardFillingB", 0x0005, 7, 30, 30, 0xB000, {0x0013, 0x0003}, 7, 0},
-                      HandshakeCase{"WholeBuffer", 0x0009, kSpyBufferA.capacity, 0, int16_t(kSpyBufferA.capacity),
-                                    0xA000, {0x0003}, 0, 0},
+                      HandshakeCase{"WholeBuffer",
+                                    0x0009,
+                                    kSpyBufferA.capacity,
+                                    0,
+                                    int16_t(kSpyBufferA.capacity),
+                                    0xA000,
+                                    {0x0003},
+                                    0,
+                                    0},
                       HandshakeCase{"CountAboveARead", 0x0009, 3401, 0, 0, 0, {0x0003}, 0, 0},
                       HandshakeCase{"CountAboveTheBuffer", 0x0011, 0, kSpyBufferB.capacity + 1, 0, 0, {0x0005}, 0, 0},
                       HandshakeCase{"NoDataPresent", 0x0008, 5, 5, 0, 0, {}, 5, 5},
@@ -183,7 +189,11 @@ INSTANTIATE_TEST_SUITE_P(
                    {{0x10, 2, 1}, {0x11, 1, 0}},
                    {1, 0, 5, 2, 0, 6, 9},
                    2,
-                   {{0, 0, true, 1}, {0, 1, true, 2}, {0, 2, true, kUntouched}, {1, 0, true, 5}, {1, 1, true, 6},
+                   {{0, 0, true, 1},
+                    {0, 1, true, 2},
+                    {0, 2, true, kUntouched},
+                    {1, 0, true, 5},
+                    {1, 1, true, 6},
                     {1, 2, true, kUntouched}}},
         UnpackCase{"ItemsAfterTheEndIgnored",
                    {{0x10, 1, 0}, {0, 0, 0}, {0x11, 1, 0}},
@@ -203,7 +213,7 @@ TEST_F(Capture, GetSpyOfFourHundredWordsGivesAHundredSamplesPerItem) {
             uint16_t at = static_cast<uint16_t>(kSpyBufferA.countAddress + 1 + 4 * s);
             m.SetProgramValue(at, 0x8000);  // s + 0.5
             m.SetProgramValue(at + 1, s);
-            m.SetProgramValue(at + 2, 0);   // -s
+            m.SetProgramValue(at + 2, 0);  // -s
             m.SetProgramValue(at + 3, static_cast<uint16_t>(-s));
         }
     });
@@ -216,4 +226,4 @@ TEST_F(Capture, GetSpyOfFourHundredWordsGivesAHundredSamplesPerItem) {
     }
 }
 
-} // namespace
+}  // namespace

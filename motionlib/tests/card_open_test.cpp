@@ -204,4 +204,4 @@ TEST_F(CardOpen, HardResetWritesAndReadsRegisterThreeWithItsWaits) {
     EXPECT_EQ(QV_HardRst(), 0);
 }
 
-} // namespace
+}  // namespace

@@ -145,12 +145,13 @@ constexpr sim::AxisBank::SwitchPlaces kTable{true, -7000, 7000}, kNone{};
 
 INSTANTIATE_TEST_SUITE_P(
     Settings, MachineSwitches,
-    ::testing::Values(MachineCase{"Default", std::string(plat::SimSetting::kDefault), {kTable, kTable, kTable, kNone}},
-                      MachineCase{"Elsewhere", "limits:2:-100..250.5,pci:0,isa:0x300", {kNone, {true, -100, 250.5}, kNone, kNone}},
-                      MachineCase{"LeftOut", "isa:0x300,pci:0", {kNone, kNone, kNone, kNone}},
-                      MachineCase{"Malformed",
-                                  "pci:0,limits:1:100..-100,limits:5:0..1,limits:2:abc..5,limits:3:-5,limits:4:1..2x",
-                                  {kNone, kNone, kNone, kNone}}),
+    ::testing::Values(
+        MachineCase{"Default", std::string(plat::SimSetting::kDefault), {kTable, kTable, kTable, kNone}},
+        MachineCase{"Elsewhere", "limits:2:-100..250.5,pci:0,isa:0x300", {kNone, {true, -100, 250.5}, kNone, kNone}},
+        MachineCase{"LeftOut", "isa:0x300,pci:0", {kNone, kNone, kNone, kNone}},
+        MachineCase{"Malformed",
+                    "pci:0,limits:1:100..-100,limits:5:0..1,limits:2:abc..5,limits:3:-5,limits:4:1..2x",
+                    {kNone, kNone, kNone, kNone}}),
     [](const ::testing::TestParamInfo<MachineCase>& info) { return std::string(info.param.name); });
 
-} // namespace
+}  // namespace

@@ -109,25 +109,26 @@ Words Floats(std::initializer_list<double> values) {
 
 INSTANTIATE_TEST_SUITE_P(
     ValuePairs, CoordCommands,
-    ::testing::Values(CommandCase{"velocity", [] { return QV_SetSynVel(4.0); }, 0, 0x70, Floats({4.0, 0.25})},
-                      CommandCase{"velocity_negative", [] { return QV_SetSynVel(-1); }, 7},
-                      CommandCase{"velocity_zero", [] { return QV_SetSynVel(0); }, 4},
-                      CommandCase{"velocity_smallest", [] { return QV_SetSynVel(1e-12); }, 0, 0x70,
-                                  Floats({1e-12, 1e12})},
-                      CommandCase{"velocity_nan", [] { return QV_SetSynVel(kNaN); }, 7},
-                      CommandCase{"velocity_infinite", [] { return QV_SetSynVel(kInf); }, 7},
-                      CommandCase{"acceleration_negative", [] { return QV_SetSynAcc(-5.0); }, 0, 0x71,
-                                  Floats({-5.0, -0.2})},
-                      CommandCase{"acceleration_zero", [] { return QV_SetSynAcc(-1e-13); }, 4},
-                      CommandCase{"acceleration_nan", [] { return QV_SetSynAcc(kNaN); }, 7},
-                      CommandCase{"override_half", [] { return QV_Override(0.5); }, 0, 0x72, Floats({0.5, 2.0})},
-                      CommandCase{"override_zero", [] { return QV_Override(0); }, 0, 0x72,
-                                  {0, 0, 0, 0xFFFF, 0x7FFF, 0x0000}},
-                      CommandCase{"override_negative", [] { return QV_SetVelMul(-2); }, 0, 0x72,
-                                  {0x0000, 0xC000, 0xFFE3, 0xFFFF, 0x7FFF, 0x0000}},
-                      CommandCase{"override_infinite", [] { return QV_SetVelMul(kInf); }, 7},
-                      CommandCase{"radius_error", [] { return QV_ArcRErrLmt(-0.5); }, 0, 0x88, Floats({0.5})},
-                      CommandCase{"radius_error_zero", [] { return QV_ArcRErrLmt(0); }, 4}),
+    ::testing::Values(
+        CommandCase{"velocity", [] { return QV_SetSynVel(4.0); }, 0, 0x70, Floats({4.0, 0.25})},
+        CommandCase{"velocity_negative", [] { return QV_SetSynVel(-1); }, 7},
+        CommandCase{"velocity_zero", [] { return QV_SetSynVel(0); }, 4},
+        CommandCase{"velocity_smallest", [] { return QV_SetSynVel(1e-12); }, 0, 0x70, Floats({1e-12, 1e12})},
+        CommandCase{"velocity_nan", [] { return QV_SetSynVel(kNaN); }, 7},
+        CommandCase{"velocity_infinite", [] { return QV_SetSynVel(kInf); }, 7},
+        CommandCase{"acceleration_negative", [] { return QV_SetSynAcc(-5.0); }, 0, 0x71, Floats({-5.0, -0.2})},
+        CommandCase{"acceleration_zero", [] { return QV_SetSynAcc(-1e-13); }, 4},
+        CommandCase{"acceleration_nan", [] { return QV_SetSynAcc(kNaN); }, 7},
+        CommandCase{"override_half", [] { return QV_Override(0.5); }, 0, 0x72, Floats({0.5, 2.0})},
+        CommandCase{"override_zero", [] { return QV_Override(0); }, 0, 0x72, {0, 0, 0, 0xFFFF, 0x7FFF, 0x0000}},
+        CommandCase{"override_negative",
+                    [] { return QV_SetVelMul(-2); },
+                    0,
+                    0x72,
+                    {0x0000, 0xC000, 0xFFE3, 0xFFFF, 0x7FFF, 0x0000}},
+        CommandCase{"override_infinite", [] { return QV_SetVelMul(kInf); }, 7},
+        CommandCase{"radius_error", [] { return QV_ArcRErrLmt(-0.5); }, 0, 0x88, Floats({0.5})},
+        CommandCase{"radius_error_zero", [] { return QV_ArcRErrLmt(0); }, 4}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Coord, SynthesizedVelocityIsRememberedForTheCurrentMode) {
@@ -143,8 +144,11 @@ INSTANTIATE_TEST_SUITE_P(
     Buffered, CoordCommands,
     ::testing::Values(
         CommandCase{"v_profile", [] { return QV_BufPrflV(2, 0, 1.5); }, 0, 0x101, {6, 1, 0, 0, 0, 0x8000, 1}},
-        CommandCase{"v_top_velocity", [] { return QV_BufPrflV(4, 32767.5, 1); }, 0, 0x101,
-                     {6, 3, 0, 0x8000, 0x7FFF, 0, 1}},
+        CommandCase{"v_top_velocity",
+                    [] { return QV_BufPrflV(4, 32767.5, 1); },
+                    0,
+                    0x101,
+                    {6, 3, 0, 0x8000, 0x7FFF, 0, 1}},
         CommandCase{"v_without_acc", [] { return QV_BufPrflV(1, 1, 0); }, 7},
         CommandCase{"v_axis_5", [] { return QV_BufPrflV(5, 1, 1); }, 7},
         CommandCase{"v_velocity_32768", [] { return QV_BufPrflV(1, 32768, 1); }, 7},
@@ -254,7 +258,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, CoordStops,
                                            StopCase{"emergency", &QV_EStpMtn, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -297,11 +301,13 @@ TEST_F(Coord, ZeroPosLeavesTheAxisWhereItStandsAndTheMappedPointWithIt) {
     EXPECT_EQ(profile[0], 0);
     std::array<double, 5> x{2, 0, 0, 0, 0};
     ASSERT_EQ(QV_MapAxis(1, x.data()), 0);
-    qvtest::OnFirmware(card, [](sim::Firmware& fw) { fw.axes.axis[0].profilePosition = fw.axes.axis[0].actualPosition = 300; });
+    qvtest::OnFirmware(card, [](sim::Firmware& fw) {
+        fw.axes.axis[0].profilePosition = fw.axes.axis[0].actualPosition = 300;
+    });
     ASSERT_EQ(QV_ZeroPos(), 0);
     double point[4];
     ASSERT_EQ(QV_GetPrfPnt(point), 0);
     EXPECT_EQ(point[0], 0) << "the host's solved point goes with the new position";
 }
 
-} // namespace
+}  // namespace

@@ -59,8 +59,8 @@ protected:
 TEST_F(Download, LoadsSectionsAndReadsThemBack) {
     sim::Card& card = OpenPci();
     Soil(card);
-    std::string file = ProgramText(kStart + "\nDSP program\n@PA 20\n123456 abcdef 0F\n#end\n@DA 100\n8001 2 FFFF\n#\n" +
-                                   kEnd + "\n");
+    std::string file =
+        ProgramText(kStart + "\nDSP program\n@PA 20\n123456 abcdef 0F\n#end\n@DA 100\n8001 2 FFFF\n#\n" + kEnd + "\n");
     EXPECT_EQ(download(file.c_str()), 0);
     int32_t program[3] = {};
     int16_t data[3] = {};
@@ -88,8 +88,7 @@ TEST_F(Download, WordForAddressZeroIsWrittenLastWithItsPauses) {
     EXPECT_EQ(download(file.c_str()), 0);
     EXPECT_EQ(TakePortTrace(card, "R3 0000"),
               (PortTrace{"W4 0001", "W4 0001", "W5 ABCD", "W5 00EF", "W4 0000", "W5 1234", "W5 0056"}));
-    EXPECT_EQ(plat::ManualClock::TakeSleeps(),
-              (Sleeps{1000, 2000, 1, 1, 1, 1000, 2000, 1000, 1000, 1, 1, 1}));
+    EXPECT_EQ(plat::ManualClock::TakeSleeps(), (Sleeps{1000, 2000, 1, 1, 1, 1000, 2000, 1000, 1000, 1, 1, 1}));
     OnDsp(card, [](sim::DspMemory& m) {
         EXPECT_EQ(m.Program(0), 0x123456u);
         EXPECT_EQ(m.Program(1), 0xABCDEFu);
@@ -160,10 +159,8 @@ TEST_P(DownloadFile, LoadsWhatTheFileHolds) {
 INSTANTIATE_TEST_SUITE_P(
     Shapes, DownloadFile,
     ::testing::Values(
-        FileCase{"NoStartMarker", "@PA 20 111111 # " + kEnd, {}, {}, {}},
-        FileCase{"EmptyFile", "", {}, {}, {}},
-        FileCase{"EndsAfterStart", kStart, {}, {}, {}},
-        FileCase{"EndsAfterMarker", kStart + " @PA", {}, {}, {}},
+        FileCase{"NoStartMarker", "@PA 20 111111 # " + kEnd, {}, {}, {}}, FileCase{"EmptyFile", "", {}, {}, {}},
+        FileCase{"EndsAfterStart", kStart, {}, {}, {}}, FileCase{"EndsAfterMarker", kStart + " @PA", {}, {}, {}},
         FileCase{"EndsAfterAddress", kStart + " @PA 20", {}, {}, {}},
         FileCase{"EndsAmidWords", kStart + " @PA 20 111111 222222", {{0x20, 0x111111}, {0x21, 0x222222}}, {}, {}},
         FileCase{"EndsAfterHeldWord", kStart + " @PA 0 111111", {}, {}, 0x111111},
@@ -178,9 +175,16 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"ProgramPastTheEnd", kStart + " @PA 3FFE 1 2 3 4 #", {{0x3FFE, 1}, {0x3FFF, 2}}, {}, {}},
         FileCase{"DataPastTheEnd", kStart + " @DA 3FFF 5 6 #", {}, {{0x3FFF, 5}}, {}},
         FileCase{"AddressOutsideTheMemory", kStart + " @PA 4000 1 # @DA FFFFFFFFFF 2 #", {}, {}, {}},
-        FileCase{"WordsAreCutToTheirWidth", kStart + " @PA 20 1234567 # @DA 20 12345 #", {{0x20, 0x234567}}, {{0x20, 0x2345}}, {}},
-        FileCase{"LongTokenIsCutAndItsRestDropped", kStart + " @PA 20 123456789ABCDEF0123 777777 #",
-                 {{0x20, 0xABCDEF}, {0x21, 0x777777}}, {}, {}},
+        FileCase{"WordsAreCutToTheirWidth",
+                 kStart + " @PA 20 1234567 # @DA 20 12345 #",
+                 {{0x20, 0x234567}},
+                 {{0x20, 0x2345}},
+                 {}},
+        FileCase{"LongTokenIsCutAndItsRestDropped",
+                 kStart + " @PA 20 123456789ABCDEF0123 777777 #",
+                 {{0x20, 0xABCDEF}, {0x21, 0x777777}},
+                 {},
+                 {}},
         FileCase{"LaterHeldWordWins", kStart + " @PA 0 1 2 # @PA 0 3 #", {{1, 2}}, {}, 3}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -224,22 +228,23 @@ TEST_P(DownSysResult, Result) {
 }
 
 // One verified word is six requests: address, two transfers, address, two reads.
-INSTANTIATE_TEST_SUITE_P(
-    Files, DownSysResult,
-    ::testing::Values(DownSysCase{"CannotBeOpened", "", 0, 1},
-                      DownSysCase{"WithoutStartMarker", "@PA 1 1 # " + kEnd, 0, 1},
-                      DownSysCase{"EndsAfterMarker", kStart + " @PA", 0, 0},
-                      DownSysCase{"EndsAfterAddress", kStart + " @PA 0", 0, 0},
-                      DownSysCase{"EndsAfterHeldWord", kStart + " @PA 0 1", 0, 0},
-                      DownSysCase{"EndsAmidWords", kStart + " @PA 5 1 2", 0, 0},
-                      DownSysCase{"DoesNotFitProgramMemory", [] {
-                                      std::string text = kStart + " @PA 1";
-                                      for (int i = 0; i < 0x4000; ++i) text += " 1";
-                                      return text + " #";
-                                  }(), 0, 1},
-                      DownSysCase{"FifthMismatchIsRetried", kStart + " @PA 1 123456 #", 5 * 6, 0},
-                      DownSysCase{"SixthMismatchFails", kStart + " @PA 1 123456 #", 6 * 6, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Files, DownSysResult,
+                         ::testing::Values(DownSysCase{"CannotBeOpened", "", 0, 1},
+                                           DownSysCase{"WithoutStartMarker", "@PA 1 1 # " + kEnd, 0, 1},
+                                           DownSysCase{"EndsAfterMarker", kStart + " @PA", 0, 0},
+                                           DownSysCase{"EndsAfterAddress", kStart + " @PA 0", 0, 0},
+                                           DownSysCase{"EndsAfterHeldWord", kStart + " @PA 0 1", 0, 0},
+                                           DownSysCase{"EndsAmidWords", kStart + " @PA 5 1 2", 0, 0},
+                                           DownSysCase{"DoesNotFitProgramMemory",
+                                                       [] {
+                                                           std::string text = kStart + " @PA 1";
+                                                           for (int i = 0; i < 0x4000; ++i) text += " 1";
+                                                           return text + " #";
+                                                       }(),
+                                                       0, 1},
+                                           DownSysCase{"FifthMismatchIsRetried", kStart + " @PA 1 123456 #", 5 * 6, 0},
+                                           DownSysCase{"SixthMismatchFails", kStart + " @PA 1 123456 #", 6 * 6, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A row: tag, four unused characters, a byte address, eleven words of six digits.
 std::string Row(const std::string& tag, const std::string& byteAddress, const std::string& firstWord = "ABCDEF") {
@@ -304,12 +309,12 @@ TEST_F(DownSys, SendInfoDepositsBothWords) {
         EXPECT_EQ(m.Data(0x100), 0x8001);
         EXPECT_EQ(m.Data(0x101), 33);
     });
-    EXPECT_EQ(TakePortTrace(card), (PortTrace{"W4 4100", "W5 8001", "W4 4100", "R5 8001", "W4 4101", "W5 0021",
-                                              "W4 4101", "R5 0021"}));
+    EXPECT_EQ(TakePortTrace(card),
+              (PortTrace{"W4 4100", "W5 8001", "W4 4100", "R5 8001", "W4 4101", "W5 0021", "W4 4101", "R5 0021"}));
     card.FailPortRequests(5 * 4);
     EXPECT_EQ(sendinfo(1, 2), 0);
     card.FailPortRequests(6 * 4);
     EXPECT_EQ(sendinfo(1, 2), 1);
 }
 
-} // namespace
+}  // namespace

@@ -19,7 +19,7 @@ TEST_F(Dsp, InterruptControlWritesTheWholeShadowOfThisProcess) {
         CmdResult (*call)();
         const char* written;
     };
-    const Step steps[] = {{QV_TrailEdge, "W6 0004"}, {QV_EXTINT, "W6 0005"}, {QV_RiseEdge, "W6 0001"},
+    const Step steps[] = {{QV_TrailEdge, "W6 0004"}, {QV_EXTINT, "W6 0005"},    {QV_RiseEdge, "W6 0001"},
                           {QV_INTOff, "W6 0003"},    {QV_TrailEdge, "W6 0007"}, {QV_INTOn, "W6 0005"},
                           {QV_DSPINT, "W6 0004"}};
     for (const Step& step : steps) {
@@ -75,21 +75,24 @@ INSTANTIATE_TEST_SUITE_P(
                        EXPECT_EQ(out[1], 7);
                    },
                    {"W4 7FFF", "R5 8001", "W4 4000", "R5 0007"}},
-        AccessCase{"ShowDataOfNoWordsTouchesNothing", NoPreset,
-                   [] { EXPECT_EQ(QV_ShowData(nullptr, 5, 0), 0); }, {}},
-        AccessCase{"WriteProgPutsTheValueInTheUpperBits", NoPreset,
-                   [] { EXPECT_EQ(QV_WriteProg(0, 0x1234), 0); }, {"W4 0001", "W5 1234", "W5 0000"}},
-        AccessCase{"WriteData", NoPreset, [] { EXPECT_EQ(QV_WriteData(0x20, 0xBEEF), 0); },
-                   {"W4 4020", "W5 BEEF"}},
-        AccessCase{"GetDspMem", [](sim::DspMemory& m) { m.SetData(0x55, 0xFFFE); },
+        AccessCase{"ShowDataOfNoWordsTouchesNothing", NoPreset, [] { EXPECT_EQ(QV_ShowData(nullptr, 5, 0), 0); }, {}},
+        AccessCase{"WriteProgPutsTheValueInTheUpperBits",
+                   NoPreset,
+                   [] { EXPECT_EQ(QV_WriteProg(0, 0x1234), 0); },
+                   {"W4 0001", "W5 1234", "W5 0000"}},
+        AccessCase{"WriteData", NoPreset, [] { EXPECT_EQ(QV_WriteData(0x20, 0xBEEF), 0); }, {"W4 4020", "W5 BEEF"}},
+        AccessCase{"GetDspMem",
+                   [](sim::DspMemory& m) { m.SetData(0x55, 0xFFFE); },
                    [] {
                        int16_t value = 0;
                        EXPECT_EQ(GetDspMem(0x55, &value), 0);
                        EXPECT_EQ(value, -2);
                    },
                    {"W4 4055", "R5 FFFE"}},
-        AccessCase{"DspStatusIsDataWord102", [](sim::DspMemory& m) { m.SetData(0x102, 0x0A0B); },
-                   [] { EXPECT_EQ(dspsts(), 0x0A0B); }, {"W4 4102", "R5 0A0B"}}),
+        AccessCase{"DspStatusIsDataWord102",
+                   [](sim::DspMemory& m) { m.SetData(0x102, 0x0A0B); },
+                   [] { EXPECT_EQ(dspsts(), 0x0A0B); },
+                   {"W4 4102", "R5 0A0B"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Dsp, WritesLandInTheCardsMemories) {
@@ -134,4 +137,4 @@ TEST_F(Dsp, CardTransfersWordsAsTheProtocolSays) {
     EXPECT_EQ(IN_inport(5), 0x9ABC);
 }
 
-} // namespace
+}  // namespace

@@ -62,4 +62,4 @@ inline void StartMove(int32_t position, double velocity, double acceleration) {
     ASSERT_EQ(QV_Update(), 0);
 }
 
-} // namespace qvtest
+}  // namespace qvtest

@@ -28,17 +28,14 @@ TEST_P(CardFloatEncoding, EncodesToTheCardsWords) {
     EXPECT_EQ(CardFloatWords(GetParam().value), GetParam().words) << GetParam().value;
 }
 
-INSTANTIATE_TEST_SUITE_P(Examples, CardFloatEncoding,
-                         ::testing::Values(CardFloatCase{1.0, {0x0000, 0x4000, 0xFFE2}},
-                                           CardFloatCase{-1.5, {0x0000, 0xA000, 0xFFE2}},
-                                           CardFloatCase{0.1, {0x6666, 0x6666, 0xFFDE}},
-                                           CardFloatCase{1000.0, {0x0000, 0x7D00, 0xFFEB}},
-                                           CardFloatCase{0.9999999999, {0x0000, 0x4000, 0xFFE2}},
-                                           CardFloatCase{1e-12, {0, 0, 0}},
-                                           CardFloatCase{0.0, {0, 0, 0}},
-                                           CardFloatCase{-1e-13, {0, 0, 0}},
-                                           CardFloatCase{2e-12, {0x6605, 0x465E, 0xFFBB}}),
-                         [](const auto& info) { return "case" + std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(
+    Examples, CardFloatEncoding,
+    ::testing::Values(CardFloatCase{1.0, {0x0000, 0x4000, 0xFFE2}}, CardFloatCase{-1.5, {0x0000, 0xA000, 0xFFE2}},
+                      CardFloatCase{0.1, {0x6666, 0x6666, 0xFFDE}}, CardFloatCase{1000.0, {0x0000, 0x7D00, 0xFFEB}},
+                      CardFloatCase{0.9999999999, {0x0000, 0x4000, 0xFFE2}}, CardFloatCase{1e-12, {0, 0, 0}},
+                      CardFloatCase{0.0, {0, 0, 0}}, CardFloatCase{-1e-13, {0, 0, 0}},
+                      CardFloatCase{2e-12, {0x6605, 0x465E, 0xFFBB}}),
+    [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST(CardFloat, MantissaStaysNormalisedAcrossPowersOfTwo) {
     for (int e = -30; e <= 40; ++e) {
@@ -97,8 +94,8 @@ TEST(Fix16, RangeOfTheSingleValueSender) {
     EXPECT_EQ(qv::ToFix16(1.0), 0x10000);
     EXPECT_EQ(qv::ToFix16(-1.5), -0x18000);
     EXPECT_EQ(qv::ToFix16(0.0), 0);
-    for (double refused : {16384.0, -16384.0, 65536.0, 70000.0, 1e300, -1e300, std::nan(""),
-                           std::numeric_limits<double>::infinity()})
+    for (double refused :
+         {16384.0, -16384.0, 65536.0, 70000.0, 1e300, -1e300, std::nan(""), std::numeric_limits<double>::infinity()})
         EXPECT_FALSE(qv::ToFix16(refused).has_value()) << refused;
 }
 
@@ -128,4 +125,4 @@ TEST(Inverse, NearZeroValueSendsTheLargestMantissa) {
     EXPECT_EQ((Words3{w[0], w[1], w[2]}), CardFloatWords(2.0));
 }
 
-} // namespace
+}  // namespace

@@ -46,19 +46,18 @@ int16_t g_short;
 int32_t g_long;
 double g_double;
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, IoRefusals,
-    ::testing::Values(RangeCase{"period_short", [] { return QV_SetSmplTm(47.99); }, 7},
-                      RangeCase{"period_long", [] { return QV_SetSmplTm(1976.01); }, 7},
-                      RangeCase{"period_nan", [] { return QV_SetSmplTm(std::nan("")); }, 7},
-                      RangeCase{"output_bit_16", [] { return QV_OutPut(16); }, 3},
-                      RangeCase{"output_bit_minus_1", [] { return QV_CloseOutPut(-1); }, 3},
-                      RangeCase{"adc_channel_0", [] { return QV_GetAdc(0, &g_short); }, 1},
-                      RangeCase{"adc_channel_9", [] { return QV_GetAdc(9, &g_short); }, 1},
-                      RangeCase{"encoder_3", [] { return QV_EncPos(3, &g_long); }, 7},
-                      RangeCase{"encoder_velocity_0", [] { return QV_EncVel(0, &g_double); }, 7},
-                      RangeCase{"clear_encoder_3", [] { return QV_ClrEncPos(3); }, 7}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, IoRefusals,
+                         ::testing::Values(RangeCase{"period_short", [] { return QV_SetSmplTm(47.99); }, 7},
+                                           RangeCase{"period_long", [] { return QV_SetSmplTm(1976.01); }, 7},
+                                           RangeCase{"period_nan", [] { return QV_SetSmplTm(std::nan("")); }, 7},
+                                           RangeCase{"output_bit_16", [] { return QV_OutPut(16); }, 3},
+                                           RangeCase{"output_bit_minus_1", [] { return QV_CloseOutPut(-1); }, 3},
+                                           RangeCase{"adc_channel_0", [] { return QV_GetAdc(0, &g_short); }, 1},
+                                           RangeCase{"adc_channel_9", [] { return QV_GetAdc(9, &g_short); }, 1},
+                                           RangeCase{"encoder_3", [] { return QV_EncPos(3, &g_long); }, 7},
+                                           RangeCase{"encoder_velocity_0", [] { return QV_EncVel(0, &g_double); }, 7},
+                                           RangeCase{"clear_encoder_3", [] { return QV_ClrEncPos(3); }, 7}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CardIoTest, PeriodLimitsAreAccepted) {
     sim::Card& card = OpenPci();
@@ -138,4 +137,4 @@ TEST_F(CardIoTest, FailedChannelReadLeavesTheVariable) {
     EXPECT_EQ(position, 99);
 }
 
-} // namespace
+}  // namespace

@@ -47,7 +47,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Mixed maps: the columns are chosen in lexicographic order.
         SolveCase{"mixed", {{{1, 1, 0, 0, 30}, {1, -1, 0, 0, 10}, {0, 0, 0, 2, 8}}}, {20, 10, 0, 4}, {0, 1, 3, 0}},
         SolveCase{"gantry_yz", {{{0, 1, 1, 0, 5}, {0, 2, 2, 0, 10}}}, {0, 5, 0, 0}, {1, 0, 0, 0}},
-        SolveCase{"full", {{{1, 0, 0, 0, 1}, {0, 0, 3, 0, 6}, {0, 1, 0, 0, 2}, {0, 0, 0, -1, 4}}}, {1, 2, 2, -4},
+        SolveCase{"full",
+                  {{{1, 0, 0, 0, 1}, {0, 0, 3, 0, 6}, {0, 1, 0, 0, 2}, {0, 0, 0, -1, 4}}},
+                  {1, 2, 2, -4},
                   {0, 1, 2, 3}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -146,8 +148,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, Offsets,
 TEST_F(AxisMaps, RefusedArgumentsLeaveTheArrayAndTheCard) {
     sim::Card& card = OpenPci();
     const Map original{1, 0, 0, 0, 2.5};
-    for (auto [axis, map] : {std::pair<int16_t, Map>{0, original}, {5, original},
-                             {1, Map{std::nan(""), 0, 0, 0, 2.5}}, {1, Map{1, 0, 0, 0, 3e9}}}) {
+    for (auto [axis, map] : {std::pair<int16_t, Map>{0, original},
+                             {5, original},
+                             {1, Map{std::nan(""), 0, 0, 0, 2.5}},
+                             {1, Map{1, 0, 0, 0, 3e9}}}) {
         Map given = map;
         EXPECT_EQ(QV_MapAxis(axis, given.data()), 7);
         EXPECT_EQ(given[4], map[4]);
@@ -202,9 +206,8 @@ TEST_P(AccLimit, ShortFormWhenTheAxisIsNotMapped) {
 INSTANTIATE_TEST_SUITE_P(Cases, AccLimit,
                          ::testing::Values(LimitCase{100.0, 0, {2, 0x0000, 0x0064}},
                                            LimitCase{16384.0, 0, {2, 0x0000, 0x4000}},
-                                           LimitCase{1e-12, 0, {2, 0x0000, 0x0000}},
-                                           LimitCase{16384.5, 4, {}}, LimitCase{9e-13, 4, {}},
-                                           LimitCase{-1.0, 4, {}},
+                                           LimitCase{1e-12, 0, {2, 0x0000, 0x0000}}, LimitCase{16384.5, 4, {}},
+                                           LimitCase{9e-13, 4, {}}, LimitCase{-1.0, 4, {}},
                                            LimitCase{std::numeric_limits<double>::quiet_NaN(), 7, {}}));
 
 TEST_F(AxisMaps, MappedAxisSendsTheCoordinateLimits) {
@@ -261,4 +264,4 @@ TEST_F(AxisMaps, PositionCommandsCarryTheResolvedPointOfAMappedAxis) {
     EXPECT_EQ(Floats(log.back(), 1, 4), (std::vector<double>{0, 60, 0, 0}));
 }
 
-} // namespace
+}  // namespace

@@ -62,4 +62,4 @@ TEST_F(NullPointers, AreRefusedWithTheParameterErrorBeforeAnythingIsSent) {
     EXPECT_GT(seen, 0);
 }
 
-} // namespace
+}  // namespace

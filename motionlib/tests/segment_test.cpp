@@ -104,6 +104,7 @@ TEST_P(Arcs, FromTheRememberedStart) {
 
 const double kShortArc = 2 * 10 * std::asin(0.5);  // chord 10, radius 10
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, Arcs,
     ::testing::Values(
@@ -146,6 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
         ArcCase{"chord_overflows", 0, 0, [] { return QV_ArcXYP(1e200, 1e200, 1e200, 1); }, 7},
         ArcCase{"infinite_centre", 0, 0, [] { return QV_ArcXY(kInf, 0, 90); }, 7}),
     [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 TEST_F(Segments, ArcEndCoordinatesBecomeTheRememberedEndPoint) {
     OpenInList(0, 0, 3, 4);
@@ -247,16 +249,15 @@ TEST_P(ChordCheck, Passes) {
     EXPECT_EQ(qv::ChordCheckPasses(c.length, c.radius, c.velocity, c.maxError), c.passes);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ChordCheck,
-    ::testing::Values(ChordCase{"slow", 100, 10, 1, 32767, true},
-                      // v = 10 on r = 10: each half period adds a quarter; halving brings it down.
-                      ChordCase{"fast_until_halved", 100, 10, 10, 0.5, true},
-                      ChordCase{"never_small_enough", 100, 10, 10, 0, false},
-                      ChordCase{"zero_velocity", 100, 10, 0, 0, true},
-                      ChordCase{"infinite_velocity", 100, 10, kInf, 0, true},
-                      ChordCase{"nan_velocity", 100, 10, kNaN, 0, true},
-                      ChordCase{"vanishing_velocity", 1e300, 1, 1e-300, 0.5, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, ChordCheck,
+                         ::testing::Values(ChordCase{"slow", 100, 10, 1, 32767, true},
+                                           // v = 10 on r = 10: each half period adds a quarter; halving brings it down.
+                                           ChordCase{"fast_until_halved", 100, 10, 10, 0.5, true},
+                                           ChordCase{"never_small_enough", 100, 10, 10, 0, false},
+                                           ChordCase{"zero_velocity", 100, 10, 0, 0, true},
+                                           ChordCase{"infinite_velocity", 100, 10, kInf, 0, true},
+                                           ChordCase{"nan_velocity", 100, 10, kNaN, 0, true},
+                                           ChordCase{"vanishing_velocity", 1e300, 1, 1e-300, 0.5, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
-} // namespace
+}  // namespace

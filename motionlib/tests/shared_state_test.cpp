@@ -153,9 +153,10 @@ TEST(SharedStateOnAFullDevShm, IsKeptToTheProcessAndTheCallsWork) {
                                                         {"QVDLL_SHM_NAME=qvdll-fullshm"});
     if (!run) GTEST_SKIP() << "this machine gives the test no /dev/shm of its own";
     EXPECT_TRUE(WIFEXITED(run->status) && WEXITSTATUS(run->status) == 0) << "status " << run->status;
-    EXPECT_EQ(run->output, "qvdll: shared state not used, /qvdll-fullshm: No space left on device; this process "
-                           "keeps its state to itself\n"
-                               "card=0 dry=0 axis=1 shadow=ffff\nopen=0\nsend=0\ncard=3 dry=0 axis=1 shadow=ffff\n");
+    EXPECT_EQ(run->output,
+              "qvdll: shared state not used, /qvdll-fullshm: No space left on device; this process "
+              "keeps its state to itself\n"
+              "card=0 dry=0 axis=1 shadow=ffff\nopen=0\nsend=0\ncard=3 dry=0 axis=1 shadow=ffff\n");
 }
 
 // A process that holds the init lock (stopped in a debugger, say) delays a first call by the
@@ -210,4 +211,4 @@ TEST(SharedState, IsSharedWhileUsedAndStartsAgainWhenNoProcessUsesIt) {
     shm_unlink((base + ".users").c_str());
 }
 
-} // namespace
+}  // namespace

@@ -146,7 +146,10 @@ INSTANTIATE_TEST_SUITE_P(
                       CaptureCase{"HomeIgnoresIndex", &QV_CaptHome, 0, {{false, true}}, 0},
                       CaptureCase{"Index", &QV_CaptIndex, 0, {{false, true}}, Captured | IndexCapt},
                       CaptureCase{"HomeSenseInverts", &QV_CaptHome, 1, {{false, false}}, Captured | HomeCapt},
-                      CaptureCase{"HomeThenIndex", &QV_CaptHomInx, 0, {{false, true}, {true, false}, {false, true}},
+                      CaptureCase{"HomeThenIndex",
+                                  &QV_CaptHomInx,
+                                  0,
+                                  {{false, true}, {true, false}, {false, true}},
                                   Captured | HomeCapt | IndexCapt},
                       CaptureCase{"HomeThenIndexWaitsForTheIndex", &QV_CaptHomInx, 0, {{true, false}}, HomeCapt}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -201,7 +204,6 @@ protected:
     }
 };
 
-
 TEST_F(StatusEvents, ClearKeepsOnlyTheAxisState) {
     ASSERT_EQ(QV_ClrSts(), 0);
     EXPECT_EQ(Status(), kState);
@@ -223,7 +225,8 @@ TEST_P(ResetStatus, TakesTheEventBitsOfItsMask) {
 INSTANTIATE_TEST_SUITE_P(Masks, ResetStatus,
                          ::testing::Values(ResetCase{"Limit", 0x20, kAll & ~PosLmtTriggered},
                                            ResetCase{"MotionDoneFollowsTheAxis", 0x01, kAll},
-                                           ResetCase{"CapturedAndHostError", 0x88, kState | PosLmtTriggered | HomeCapt}),
+                                           ResetCase{"CapturedAndHostError", 0x88,
+                                                     kState | PosLmtTriggered | HomeCapt}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StatusEvents, TrippedSwitchShowsAgainAfterAClear) {
@@ -255,4 +258,4 @@ TEST_F(AxisStatus, DriveAlarmStopsTheAxisUntilTheDriveIsReset) {
     EXPECT_EQ(Status() & (ServoAlm | InMtn), InMtn);
 }
 
-} // namespace
+}  // namespace

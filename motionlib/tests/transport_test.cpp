@@ -104,14 +104,10 @@ TEST_P(SendLongRange, ChecksTheValueBeforeAnyRequest) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, SendLongRange,
-                         ::testing::Values(SendLongCase{0x42, 0x3FFFFFFF, 0, 1},
-                                           SendLongCase{0x42, -0x3FFFFFFF, 0, 1},
-                                           SendLongCase{0x42, 0x40000000, 7, 0},
-                                           SendLongCase{0x42, -0x40000000, 7, 0},
-                                           SendLongCase{0x42, INT32_MIN, 7, 0},
-                                           SendLongCase{0x44, 0, 0, 1},
-                                           SendLongCase{0x44, -1, 7, 0},
-                                           SendLongCase{0x44, -0x3FFFFFFF, 7, 0}),
+                         ::testing::Values(SendLongCase{0x42, 0x3FFFFFFF, 0, 1}, SendLongCase{0x42, -0x3FFFFFFF, 0, 1},
+                                           SendLongCase{0x42, 0x40000000, 7, 0}, SendLongCase{0x42, -0x40000000, 7, 0},
+                                           SendLongCase{0x42, INT32_MIN, 7, 0}, SendLongCase{0x44, 0, 0, 1},
+                                           SendLongCase{0x44, -1, 7, 0}, SendLongCase{0x44, -0x3FFFFFFF, 7, 0}),
                          [](const auto& info) { return "case" + std::to_string(info.index); });
 
 struct MisbehaviourCase {
@@ -134,15 +130,14 @@ TEST_P(Misbehaving, GivesTheResultAfterTheRightNumberOfAttempts) {
     EXPECT_EQ(Take(card).size(), c.requests);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Faults, Misbehaving,
-    ::testing::Values(MisbehaviourCase{"wrong_single", sim::Fault::WrongAnswer, false, -1, 3},
-                      MisbehaviourCase{"wrong_list", sim::Fault::WrongAnswer, true, -1, 4},
-                      MisbehaviourCase{"fail_single", sim::Fault::FailRequest, false, -1, 3},
-                      MisbehaviourCase{"fail_list", sim::Fault::FailRequest, true, -1, 4},
-                      MisbehaviourCase{"zero_single", sim::Fault::ZeroAnswer, false, 1, 1},
-                      MisbehaviourCase{"zero_list", sim::Fault::ZeroAnswer, true, 1, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Faults, Misbehaving,
+                         ::testing::Values(MisbehaviourCase{"wrong_single", sim::Fault::WrongAnswer, false, -1, 3},
+                                           MisbehaviourCase{"wrong_list", sim::Fault::WrongAnswer, true, -1, 4},
+                                           MisbehaviourCase{"fail_single", sim::Fault::FailRequest, false, -1, 3},
+                                           MisbehaviourCase{"fail_list", sim::Fault::FailRequest, true, -1, 4},
+                                           MisbehaviourCase{"zero_single", sim::Fault::ZeroAnswer, false, 1, 1},
+                                           MisbehaviourCase{"zero_list", sim::Fault::ZeroAnswer, true, 1, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Transport, RecoversWhenALaterAttemptIsAnsweredRightly) {
     sim::Card& card = OpenPci();
@@ -275,4 +270,4 @@ TEST_F(Transport, SimulationLogFileHasOneLinePerRequest) {
               "port off=0x0003 dir=1 val=0x0000\n");
 }
 
-} // namespace
+}  // namespace

@@ -41,4 +41,4 @@ TEST(CardLogs, AreKeptOnlyWhileATestAsksForThem) {
     EXPECT_EQ(card.PortLog().size(), 1u);
 }
 
-} // namespace
+}  // namespace

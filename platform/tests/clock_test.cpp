@@ -42,4 +42,4 @@ TEST(SleepMillisUnless, OnTheManualClockTakesAWaitWholeOrNotAtAll) {
     plat::ManualClock::Disable();
 }
 
-} // namespace
+}  // namespace

@@ -18,11 +18,13 @@ TEST(NumberText, DecimalIntegers) {
         const char* text;
         std::optional<int32_t> value;
     } const cases[] = {
+        // clang-format off
         {"0", 0},           {"+5", 5},          {"-0", 0},          {"2147483647", INT32_MAX},
         {"-2147483648", INT32_MIN},             {"2147483648", {}}, {"-2147483649", {}},
         {"", {}},           {"+", {}},          {"-", {}},          {"+-1", {}},
         {" 1", {}},         {"1 ", {}},         {"0x10", {}},       {"12a", {}},
         {"1.0", {}},        {"\t1", {}},
+        // clang-format on
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -35,11 +37,13 @@ TEST(NumberText, DecimalReals) {
         const char* text;
         std::optional<double> value;
     } const cases[] = {
+        // clang-format off
         {"1", 1.0},      {"-1.5", -1.5},   {"+2.5", 2.5},  {".5", 0.5},     {"5.", 5.0},    {"1e3", 1000.0},
         {"1E-3", 0.001}, {"2.5e+2", 250.0}, {"1E20", 1e20}, {"-0", -0.0},
         {"", {}},        {".", {}},        {"-", {}},      {"1e", {}},      {"e5", {}},     {"1e+", {}},
         {"1,5", {}},     {"1..2", {}},     {"inf", {}},    {"nan", {}},     {"0x1p3", {}},  {"1e400", {}},
         {" 1", {}},      {"1 ", {}},       {"++1", {}},    {"1.5.", {}},
+        // clang-format on
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -75,7 +79,8 @@ TEST(NumberText, PlainShapesReadAsTheFullConversionDoes) {
     std::mt19937 random(20);
     const auto digits = [&](int n) {
         std::string out;
-        for (int i = 0; i < n; ++i) out += char('0' + std::uniform_int_distribution<int>(0, random() % 4 == 0 ? 0 : 9)(random));
+        for (int i = 0; i < n; ++i)
+            out += char('0' + std::uniform_int_distribution<int>(0, random() % 4 == 0 ? 0 : 9)(random));
         return out;
     };
     const std::string notDigits = "./:x ,-";
@@ -141,4 +146,4 @@ TEST(NumberText, CommaLocaleChangesNothing) {
     EXPECT_EQ(w32::ParseDecimalReal("2,5"), std::nullopt);
 }
 
-} // namespace
+}  // namespace

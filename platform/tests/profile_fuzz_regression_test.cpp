@@ -13,4 +13,4 @@ TEST(ProfileFuzzInputs, PassTheFuzzersChecks) {
     });
 }
 
-} // namespace
+}  // namespace

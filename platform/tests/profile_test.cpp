@@ -52,17 +52,17 @@ TEST(ProfileText, Lookups) {
         {"start option", "DLGSTART", "3"},
         {"START OPTION", "Compiler select", "2"},
         {"START OPTION", "Compiler  select", {}},
-        {"START OPTION", "NewDocument", {}},    // commented out
-        {"START OPTION", "orphan", {}},         // before any section
-        {"CARD0", "Address", "0x300"},          // first of two spellings
+        {"START OPTION", "NewDocument", {}},  // commented out
+        {"START OPTION", "orphan", {}},       // before any section
+        {"CARD0", "Address", "0x300"},        // first of two spellings
         {"CARD0", "Quoted", "  spaced  "},
         {"CARD0", "Single", "x"},
         {"CARD0", "Half", "\"x"},
         {"CARD0", "Empty", ""},
         {"CARD0", "noequals", {}},
-        {"CARD0", "Irq", {}},                   // only the first [CARD0] counts
+        {"CARD0", "Irq", {}},  // only the first [CARD0] counts
         {"card1", "Irq", "11"},
-        {"Open", "Tail", "last"},               // unclosed bracket, no final line break
+        {"Open", "Tail", "last"},  // unclosed bracket, no final line break
         {"Missing", "DlgStart", {}},
     };
     w32::ProfileText text(kSample);
@@ -94,7 +94,8 @@ TEST(ProfileText, WritesChangeOneLineOrAddOne) {
          "[A]\r\nx=1\r\nk=7\r\n\r\n\r\n[B]\r\ny=2\r\n"},
         {"adds to a last section without a final break", "[A]\r\nx=1", "A", "k", "7", "[A]\r\nx=1\r\nk=7\r\n"},
         {"adds a section at the end", "[A]\r\nx=1\r\n", "B", "k", "7", "[A]\r\nx=1\r\n[B]\r\nk=7\r\n"},
-        {"keeps the file's line breaks", "[A]\nx=1\n", "B", "Compiler select", "2", "[A]\nx=1\n[B]\nCompiler select=2\n"},
+        {"keeps the file's line breaks", "[A]\nx=1\n", "B", "Compiler select", "2",
+         "[A]\nx=1\n[B]\nCompiler select=2\n"},
         {"adds a break before a new section", "[A]\nx=1", "B", "k", "7", "[A]\nx=1\n[B]\nk=7\n"},
         {"starts an empty file", "", "START OPTION", "DlgStart", "0", "[START OPTION]\r\nDlgStart=0\r\n"},
         {"writes into the first of two sections", "[A]\nk=1\n[A]\nk=2\n", "A", "k", "3", "[A]\nk=3\n[A]\nk=2\n"},
@@ -128,8 +129,8 @@ TEST(ProfileText, RefusesTextThatWouldNotReadBack) {
         const char* key;
         const char* value;
     } const cases[] = {
-        {"A", "k", "1\r\n[B]"}, {"A", "k\nx", "1"}, {"A]", "k", "1"}, {"A\n", "k", "1"},
-        {"A", "k=j", "1"},      {"A", ";k", "1"},   {"A", "[k", "1"}, {"", "k", "1"}, {"A", " ", "1"},
+        {"A", "k", "1\r\n[B]"}, {"A", "k\nx", "1"}, {"A]", "k", "1"}, {"A\n", "k", "1"}, {"A", "k=j", "1"},
+        {"A", ";k", "1"},       {"A", "[k", "1"},   {"", "k", "1"},   {"A", " ", "1"},
     };
     for (const auto& c : cases) EXPECT_FALSE(w32::ProfileText::IsWritable(c.section, c.key, c.value)) << c.key;
     EXPECT_TRUE(w32::ProfileText::IsWritable("Axis 1", "Integral Limit", "a=b;c [d]"));
@@ -168,7 +169,8 @@ TEST_F(ProfileFile, GetStringCopiesValuesAndNameListsIntoTheBuffer) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(&c - cases));
         std::fill(std::begin(buffer), std::end(buffer), '#');
-        EXPECT_EQ(w32::GetPrivateProfileStringA(c.section, c.key, c.defaultValue, buffer, c.size, file.c_str()), c.result);
+        EXPECT_EQ(w32::GetPrivateProfileStringA(c.section, c.key, c.defaultValue, buffer, c.size, file.c_str()),
+                  c.result);
         EXPECT_EQ(std::string(buffer, c.expected.size()), c.expected);
     }
 }
@@ -230,7 +232,7 @@ TEST_F(ProfileFile, FailedWriteLeavesThePreviousFileWhole) {
     const pid_t child = ::fork();
     if (child == 0) {
         ::signal(SIGXFSZ, SIG_IGN);
-        const struct rlimit limit {before.size() - 4, before.size() - 4};
+        const struct rlimit limit { before.size() - 4, before.size() - 4 };
         ::setrlimit(RLIMIT_FSIZE, &limit);
         const bool written = w32::WritePrivateProfileStringA("Axis 1", "Kp", "20000", Path("XYTable.ini").c_str());
         ::_exit(written ? 1 : w32::GetLastError() == w32::ERROR_DISK_FULL ? 0 : 2);
@@ -262,8 +264,9 @@ TEST_F(ProfileFile, WriteThroughALinkWritesItsTargetAndKeepsModes) {
     EXPECT_TRUE(fs::is_symlink(Path("link.ini")));
     EXPECT_EQ(Get("dangling.ini"), "[A]\r\nk=3\r\n");
     for (const char* made : {"dangling.ini", "new.ini"})
-        EXPECT_EQ(Mode(Path(made)), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
-                                        fs::perms::others_read) << made;
+        EXPECT_EQ(Mode(Path(made)),
+                  fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read)
+            << made;
 }
 
 TEST_F(ProfileFile, ReadOnlyFileRefusesAndKeepsItsMode) {
@@ -289,15 +292,16 @@ TEST_F(ProfileFile, IniFileReadsNumbersOrTheDefault) {
         const char* key;
         int32_t value;
     } const ints[] = {
-        {"dec", 42},  {"neg", -5},     {"hex", 768},   {"upper", 31},   {"allbits", -1}, {"big", -9}, {"word", -9},
-        {"partial", -9}, {"blank", -9}, {"spaced", 7}, {"real", -9},    {"missing", -9},
+        {"dec", 42},  {"neg", -5},     {"hex", 768},  {"upper", 31}, {"allbits", -1}, {"big", -9},
+        {"word", -9}, {"partial", -9}, {"blank", -9}, {"spaced", 7}, {"real", -9},    {"missing", -9},
     };
     for (const auto& c : ints) EXPECT_EQ(ini.ReadInteger("n", c.key, -9), c.value) << c.key;
     struct RealCase {
         const char* key;
         double value;
     } const reals[] = {
-        {"real", 2.5}, {"dec", 42.0}, {"exp", 1e20}, {"comma", -9.0}, {"word", -9.0}, {"blank", -9.0}, {"missing", -9.0},
+        {"real", 2.5},  {"dec", 42.0},   {"exp", 1e20},     {"comma", -9.0},
+        {"word", -9.0}, {"blank", -9.0}, {"missing", -9.0},
     };
     for (const auto& c : reals) EXPECT_EQ(ini.ReadFloat("N", c.key, -9.0), c.value) << c.key;
     EXPECT_TRUE(ini.ReadBool("N", "dec", false));
@@ -319,8 +323,9 @@ TEST_F(ProfileFile, IniFileWritesNumbersWithAPointUnderACommaLocale) {
     ini.WriteFloat("Axis 1", "Acceleration Limit", 0.08);
     ini.WriteInteger("Axis 1", "Kp", 20);
     ini.WriteBool("Axis 1", "On", true);
-    EXPECT_EQ(Get(), "[Default Parameters]\r\nRapid Speed=1500\r\nServo Cycle=162.5\r\n"
-                     "[Axis 1]\r\nAcceleration Limit=0.08\r\nKp=20\r\nOn=1\r\n");
+    EXPECT_EQ(Get(),
+              "[Default Parameters]\r\nRapid Speed=1500\r\nServo Cycle=162.5\r\n"
+              "[Axis 1]\r\nAcceleration Limit=0.08\r\nKp=20\r\nOn=1\r\n");
     EXPECT_EQ(ini.ReadFloat("Default Parameters", "Servo Cycle", 0.0), 162.5);
 }
 
@@ -336,4 +341,4 @@ TEST_F(ProfileFile, MissingOrUnreadableFilesReadAsEmpty) {
     ::alarm(0);
 }
 
-} // namespace
+}  // namespace

@@ -28,8 +28,9 @@ constexpr uid_t kNobody = 65534;
 // A QVCmd.ini of exactly two pages, its last key at the very end: a text one byte longer needs a
 // block more, and a text cut at the old length loses the end of that key.
 std::string TwoPagesOfSettings() {
-    const std::string head = "[START OPTION]\r\nDlgStart=0\r\nNewDocument=0\r\nCompiler select=1\r\n"
-                             "[User Machine Parameters]\r\n";
+    const std::string head =
+        "[START OPTION]\r\nDlgStart=0\r\nNewDocument=0\r\nCompiler select=1\r\n"
+        "[User Machine Parameters]\r\n";
     const std::string tail = "TravelLimit1=123.5\r\n";
     return head + "; " + std::string(2 * kPage - head.size() - tail.size() - 4, 'x') + "\r\n" + tail;
 }
@@ -82,7 +83,7 @@ TEST(ProfileWrite, InPlaceWriteThatCannotBeWholeKeepsTheOldFileAndSaysWhy) {
                 while (filler.write(page.data(), page.size()) && filler.flush()) {}
             } else if (c.writable) {
                 ::signal(SIGXFSZ, SIG_IGN);
-                const struct rlimit limit {before.size(), before.size()};
+                const struct rlimit limit { before.size(), before.size() };
                 if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return "no size limit";
             }
             if (!qvtest::BecomeUnprivileged()) return "not unprivileged";
@@ -117,8 +118,8 @@ TEST(ProfileWrite, TheNextWriteRemovesTheNewTextsOfDeadProcesses) {
     dir.Put("QVCmd.ini", "[START OPTION]\r\nDlgStart=0\r\n");
     const std::vector<std::string> removed = {".QVCmd.ini." + gone + ".0.new", ".QVCmd.ini." + gone + ".7.new"};
     const std::vector<std::string> kept = {
-        ".QVCmd.ini." + alive + ".0.new",  // a write that may still be going on
-        ".XYTable.ini." + gone + ".0.new", // another file's
+        ".QVCmd.ini." + alive + ".0.new",   // a write that may still be going on
+        ".XYTable.ini." + gone + ".0.new",  // another file's
         ".QVCmd.ini." + gone + ".new",     ".QVCmd.ini.x" + gone + ".0.new", "QVCmd.ini." + gone + ".0.new",
     };
     for (const auto& name : removed) dir.Put(name, "[START OPTION]\r\nDlgStart=");
@@ -129,4 +130,4 @@ TEST(ProfileWrite, TheNextWriteRemovesTheNewTextsOfDeadProcesses) {
     for (const auto& name : kept) EXPECT_EQ(dir.Get(name), "kept") << name;
 }
 
-} // namespace
+}  // namespace

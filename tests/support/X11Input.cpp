@@ -46,4 +46,4 @@ void LetKeyGracePass(QWidget& window) {
     for (gui::HeldKeys* keys : window.findChildren<gui::HeldKeys*>()) keys->EndGrace();
 }
 
-} // namespace x11
+}  // namespace x11

@@ -25,4 +25,4 @@ void LetGo(Qt::Key key, QWidget& window);
 // The grace of every held-key tracker of the window runs out.
 void LetKeyGracePass(QWidget& window);
 
-} // namespace x11
+}  // namespace x11

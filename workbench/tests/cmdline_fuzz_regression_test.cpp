@@ -19,4 +19,4 @@ TEST_F(CmdlineFuzzInputs, PassTheFuzzersChecks) {
     ChangeFlag(0);
 }
 
-} // namespace
+}  // namespace

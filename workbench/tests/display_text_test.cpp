@@ -26,11 +26,13 @@ TEST(LineForDisplay, ShortLinesAreWholeAndLongOnesCutWithAMark) {
          "QV_SetVel(" + std::string(kShownLineChars - 10, '9') + std::string(kCutMark)},
         {"WholeCharacters", std::string(kShownLineChars - 1, 'a') + chinese + chinese,
          std::string(kShownLineChars - 1, 'a') + chinese + std::string(kCutMark)},
-        {"CharactersNotBytes", [&] {
+        {"CharactersNotBytes",
+         [&] {
              std::string line;
              for (size_t i = 0; i < kShownLineChars; ++i) line += chinese;
              return line;
-         }(), [&] {
+         }(),
+         [&] {
              std::string line;
              for (size_t i = 0; i < kShownLineChars; ++i) line += chinese;
              return line;
@@ -66,4 +68,4 @@ TEST(AreaPartOfLine, IsTheBeginningAsOneBlockWithAMark) {
     EXPECT_FALSE(cmdline::AreaShowsInPart(kAreaLineUnits));
 }
 
-} // namespace
+}  // namespace

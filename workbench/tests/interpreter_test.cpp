@@ -94,6 +94,7 @@ TEST_F(Interpreter, GrammarEdgeCases) {
         {"QV_LnXY(1, 2,3,4,5,6,7,8,9,10,11) ;c", Cmd, kUnknown + "QV_LnXY(1,2,3,4,5,6,7,8,9,10,11)", {}},
         {"QV_LnXY(1,2,3,4,5,6,7,8,9,10)", Cmd, kTooMany + "QV_LnXY(1,2,3,4,5,6,7,8,9,10)", {}},
         {"QV_Foo(,,,,,,,,,,)", Cmd, kUnknown + "QV_Foo(,,,,,,,,,,)", {}},
+        // clang-format off
         {"QV_LnXY(1000.00000000001,2000.00000000001,3000.00000000001,4,5,6,7,8,9,10,11)", Cmd,
          kUnknown + "QV_LnXY(1000.00000000001,2000.00000000001,3000.00000000001,4,5,6,7,8,9,10,11)", {}},
         // Lines longer than four words of sixteen characters.
@@ -102,6 +103,7 @@ TEST_F(Interpreter, GrammarEdgeCases) {
          kTooMany + "QV_LnXY(1000.00000000001,2000.00000000001,3000.00000000001,4000.00000000001)", {}},
         {"QV_MvXY(4056.61378741331,-9510.34075529954,9.4502834237757,0.179891555943726x)", Conv,
          "'0.179891555943726x' is not a valid floating point value", {}},
+        // clang-format on
         // Names match whole and with case; with arguments the line is shown as written.
         {"qv_update()", Cmd, kUnknown + "qv_update()", {}},
         {"QV_Updat()", Cmd, kUnknown + "QV_Updat()", {}},
@@ -186,7 +188,9 @@ TEST_F(Interpreter, AHostWaitEndsWhenTheProgramIsAskedToEnd) {
 double CardFloatAt(const sim::Transaction& t, unsigned i) {
     return sim::Command{t.code, t.argCount, 0, t.args.data(), nullptr}.CardFloat(i);
 }
-int32_t LongAt(const sim::Transaction& t, unsigned i) { return sim::Command{t.code, t.argCount, 0, t.args.data(), nullptr}.Long(i); }
+int32_t LongAt(const sim::Transaction& t, unsigned i) {
+    return sim::Command{t.code, t.argCount, 0, t.args.data(), nullptr}.Long(i);
+}
 
 TEST_F(Interpreter, ArgumentsReachTheLibraryAsWritten) {
     ASSERT_EQ(ExecCommandLine("QV_LnXY(1000,2000)"), 0);
@@ -299,6 +303,7 @@ TEST_F(Interpreter, RecordedRealsReplayUnderACommaLocale) {
 // the card receives that function's command (a few work without a command transaction).
 TEST_F(Interpreter, EveryEntryCallsItsFunction) {
     const std::optional<uint16_t> none;
+    // clang-format off
     const std::map<std::string, std::pair<std::string, std::optional<uint16_t>>> expected = {
         {"QV_AbptStp", {"()", kCmdAbruptStop}}, {"QV_AddList", {"()", kCmdAddList}},
         {"QV_AuStpOff", {"()", kCmdAutoStop}}, {"QV_AuStpOn", {"()", kCmdAutoStop}},
@@ -368,6 +373,7 @@ TEST_F(Interpreter, EveryEntryCallsItsFunction) {
         {"QV_MvXYZA", {"(100,200,300,400,1,0.5)", kCmdMove}},
         {"QV_MapAxis", {"(1,1,0,0,0,0)", kCmdMapAxis}}, {"QV_Delay", {"(5)", none}},
     };
+    // clang-format on
 
     std::set<std::string> seen;
     for (const cmdline::CommandSpec& spec : qvcmd::WorkbenchCommands()) {
@@ -390,4 +396,4 @@ TEST_F(Interpreter, EveryEntryCallsItsFunction) {
     for (const auto& [name, row] : expected) EXPECT_TRUE(seen.count(name)) << name << " is missing from the table";
 }
 
-} // namespace
+}  // namespace

@@ -85,7 +85,8 @@ TEST_F(Settings, EachKeyReachesItsField) {
         {"[User Machine Parameters]\nAxisInUse2=0\nAxisInUse3=5\nK4=12.5\nTravelLimit1=1E3\nManualAcc=x\n",
          [](const Workbench& w) {
              const auto& m = w.machine;
-             return !m.AxisInUse[1] && m.AxisInUse[2] && m.K[3] == 12.5 && m.TravelLimit[0] == 1000.0 && m.ManualAcc == 200.0;
+             return !m.AxisInUse[1] && m.AxisInUse[2] && m.K[3] == 12.5 && m.TravelLimit[0] == 1000.0 &&
+                    m.ManualAcc == 200.0;
          }},
     };
     for (const auto& c : cases) {
@@ -110,7 +111,8 @@ TEST_F(Settings, UnknownCardTypesWarnOncePerSection) {
     for (const qvcmd::Message& m : dialogs.shown) {
         EXPECT_EQ(m.icon, qvcmd::MessageIcon::Warning);
         EXPECT_EQ(m.buttons, qvcmd::MessageButtons::Ok);
-        EXPECT_EQ(m.text, "The cardtype setting in QVCmd.ini is invalid, now the cardtype is set to default value QV720-R1");
+        EXPECT_EQ(m.text,
+                  "The cardtype setting in QVCmd.ini is invalid, now the cardtype is set to default value QV720-R1");
     }
     EXPECT_EQ(wb.cards[3].CardType, 1);
     EXPECT_EQ(wb.cards[4].CardType, 4);
@@ -207,4 +209,4 @@ TEST_F(Settings, ASettingsFileThatIsAPipeReadsAsMissingAndIsNotWritten) {
     EXPECT_THROW(qvcmd::SaveStartOptions(wb, 1, false), w32::IniFileError);
 }
 
-} // namespace
+}  // namespace

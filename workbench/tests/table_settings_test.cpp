@@ -85,7 +85,9 @@ TEST_F(TableSettingsFile, EachKeyReachesItsField) {
          [](const TableSettings& t) { return t.Axis[1].Kp == 70000 % 65536 && t.Axis[1].MotorBias == -100; }},
         {"[Initial]\nServo Cycle=162\n", [](const TableSettings& t) { return t.ServoCycle == 200.0; }},
         {"[Default Parameters]\nServo Cycle=162\nRapid Speed=1500\nCut Speed=1,5\n",
-         [](const TableSettings& t) { return t.ServoCycle == 162.0 && t.RapidSpeed == 1500.0 && t.CutSpeed == 1000.0; }},
+         [](const TableSettings& t) {
+             return t.ServoCycle == 162.0 && t.RapidSpeed == 1500.0 && t.CutSpeed == 1000.0;
+         }},
         {"[axis 2]\nmap_b=80.5\n[AXIS 4]\nMap_d=1E3\nMap_a=7\n",
          [](const TableSettings& t) { return t.Map[1] == 80.5 && t.Map[3] == 1000.0 && t.Map[0] == 50.0; }},
         {"[Axis 3]\nAcceleration Limit=0.5\nEquivalent=-12.5\nSpeed Feedforward=3\nAcceleration Feedforward=4\n",
@@ -119,4 +121,4 @@ TEST_F(TableSettingsFile, UnknownCardTypeWarnsAndTheRestIsStillRead) {
     EXPECT_EQ(dialogs.shown[0].text, "XYTable.ini中卡型设置值非法，当前卡型已经设置为默认值QV720-R1卡");
 }
 
-} // namespace
+}  // namespace

@@ -37,7 +37,7 @@ struct Recorder<Member> {
     }
 };
 
-} // namespace
+}  // namespace
 
 QStringList& RecordedCalls() {
     static QStringList calls;

@@ -114,7 +114,7 @@ void Press(QDialog& dialog, std::initializer_list<const char*> names) {
         }
     throw std::runtime_error("the dialog has no such button");
 }
-} // namespace
+}  // namespace
 
 void Ok(QDialog& dialog) { Press(dialog, {"btnEnter", "Button1", "BEnter"}); }
 void Cancel(QDialog& dialog) {

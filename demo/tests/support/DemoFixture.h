@@ -63,8 +63,7 @@ protected:
     int Language() const override { return GetParam(); }
 };
 std::string LanguageName(const ::testing::TestParamInfo<int>& info);
-#define QVDEMO_BOTH_LANGUAGES(suite) \
-    INSTANTIATE_TEST_SUITE_P(Languages, suite, ::testing::Values(0, 1), LanguageName)
+#define QVDEMO_BOTH_LANGUAGES(suite) INSTANTIATE_TEST_SUITE_P(Languages, suite, ::testing::Values(0, 1), LanguageName)
 
 // What the user does inside a dialog: the field gets the focus and the text is typed key by
 // key (through the key filter); Leave presses Tab; Ok and Cancel click the dialog's buttons.

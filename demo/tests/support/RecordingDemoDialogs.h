@@ -12,7 +12,6 @@
 #include <functional>
 #include <vector>
 
-
 class RecordingDemoDialogs : public DemoDialogs {
 public:
     QStringList BoxTexts() const;

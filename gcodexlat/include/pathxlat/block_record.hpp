@@ -12,13 +12,13 @@ namespace pathxlat {
 
 // Record codes. Coordinates in records are absolute.
 namespace code {
-inline constexpr int16_t kRapid = 0;          // X Y Z, then I J K of a G00 line
-inline constexpr int16_t kFeed = 1;           // X Y Z, then I J K of a G01 line
-inline constexpr int16_t kArcCw = 2;          // end X Y Z, absolute centre X Y Z
-inline constexpr int16_t kArcCcw = 3;         // end X Y Z, absolute centre X Y Z
-inline constexpr int16_t kDwell = 4;          // the X or P value after G04
-inline constexpr int16_t kProgramEnd = 8;     // M02, M30
-inline constexpr int16_t kProgramStart = 9;   // first % of the file
+inline constexpr int16_t kRapid = 0;         // X Y Z, then I J K of a G00 line
+inline constexpr int16_t kFeed = 1;          // X Y Z, then I J K of a G01 line
+inline constexpr int16_t kArcCw = 2;         // end X Y Z, absolute centre X Y Z
+inline constexpr int16_t kArcCcw = 3;        // end X Y Z, absolute centre X Y Z
+inline constexpr int16_t kDwell = 4;         // the X or P value after G04
+inline constexpr int16_t kProgramEnd = 8;    // M02, M30
+inline constexpr int16_t kProgramStart = 9;  // first % of the file
 inline constexpr int16_t kPlaneXY = 17;
 inline constexpr int16_t kPlaneZX = 18;
 inline constexpr int16_t kPlaneYZ = 19;

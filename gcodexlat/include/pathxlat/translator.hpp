@@ -148,15 +148,14 @@ private:
     bool stopped_ = false;
     RecordSink* sink_ = nullptr;
     RecordFileWriter* file_ = nullptr;  // sink_, when it is a record file
-    CBlockRecord motion_;   // current X Y Z I J K
-    CBlockRecord command_;  // reused: fields a record does not set keep the previous values
+    CBlockRecord motion_;               // current X Y Z I J K
+    CBlockRecord command_;              // reused: fields a record does not set keep the previous values
 };
 
 // Whole programs. Lines end at LF; a CR before it is dropped.
 Result translate(std::istream& source, RecordSink& sink, const Options& options = {});
 Result translate(std::string_view text, RecordSink& sink, const Options& options = {});
-Result translateFile(const std::filesystem::path& source, RecordSink& sink,
-                     const Options& options = {});
+Result translateFile(const std::filesystem::path& source, RecordSink& sink, const Options& options = {});
 std::vector<CBlockRecord> translateText(std::string_view text, const Options& options = {});
 
 // What CNC_GY2_A does: source file to record file; never throws.

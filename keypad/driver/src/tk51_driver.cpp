@@ -9,7 +9,7 @@
 using namespace kern;
 
 extern "C" __attribute__((visibility("default"))) NTSTATUS DriverEntry(DRIVER_OBJECT* driverObject,
-                                                                        const char* registryPath) {
+                                                                       const char* registryPath) {
     return kit::Driver::Start(driverObject, registryPath, new (std::nothrow) TK51Driver);
 }
 
@@ -46,7 +46,8 @@ void TK51Driver::LoadRegistryParameters(kit::RegistryKey& key) {
 NTSTATUS TK51Driver::AddDevice(DEVICE_OBJECT* physicalDevice) {
     trace << "AddDevice called\n";
     std::string name = "TK51Device" + std::to_string(m_Unit);
-    kit::DeviceObjectParameters params{DriverObject(), name.c_str(), FILE_DEVICE_UNKNOWN, DO_DIRECT_IO | DO_POWER_PAGABLE};
+    kit::DeviceObjectParameters params{DriverObject(), name.c_str(), FILE_DEVICE_UNKNOWN,
+                                       DO_DIRECT_IO | DO_POWER_PAGABLE};
     TK51Device* device = new (params) TK51Device(physicalDevice, m_Unit);
     if (!device) {
         trace << "Error creating device TK51Device" << m_Unit << "\n";

@@ -33,7 +33,7 @@ uint16_t InputWord16(const Request& I) {
     return word;
 }
 
-} // namespace
+}  // namespace
 
 // One vendor request as a control code asks for it.
 struct TK51Device::VendorCall {
@@ -86,8 +86,8 @@ NTSTATUS TK51Device::SendVendorRequest(Request I, const VendorCall& call) {
             value = index = InputWord16(I);
         }
         uint32_t dataLength = call.in ? call.outLength : 0;
-        usb::Urb* urb = m_UsbDevice.BuildVendorRequest(dataLength ? I.IoctlBuffer() : nullptr, dataLength,
-                                                       call.request, value, call.in, call.in, index);
+        usb::Urb* urb = m_UsbDevice.BuildVendorRequest(dataLength ? I.IoctlBuffer() : nullptr, dataLength, call.request,
+                                                       value, call.in, call.in, index);
         if (!urb) {
             status = STATUS_INSUFFICIENT_RESOURCES;
         } else {
@@ -134,8 +134,8 @@ NTSTATUS TK51Device::KPBRD_IOCTL_PROG_CODE_Handler(Request I) {
     NTSTATUS status = SendVendorRequest(I, {4, 0, keypad_board::kReqProgCode, false, VendorCall::LengthAddress, 15000});
     if (BuffersAre(I, 4, 0)) {
         uint32_t word = InputWord32(I);
-        trace << "Read length: " << static_cast<uint16_t>(word >> 16) << " address: "
-              << static_cast<uint16_t>(word & 0xFFFF) << "\n";
+        trace << "Read length: " << static_cast<uint16_t>(word >> 16)
+              << " address: " << static_cast<uint16_t>(word & 0xFFFF) << "\n";
     }
     return status;
 }
@@ -146,8 +146,8 @@ NTSTATUS TK51Device::KPBRD_IOCTL_VERIFY_CODE_Handler(Request I) {
         SendVendorRequest(I, {4, 0, keypad_board::kReqVerifyCode, true, VendorCall::LengthAddress, 15000});
     if (BuffersAre(I, 4, 0)) {
         uint32_t word = InputWord32(I);
-        trace << "Read length: " << static_cast<uint16_t>(word >> 16) << " address: "
-              << static_cast<uint16_t>(word & 0xFFFF) << "\n";
+        trace << "Read length: " << static_cast<uint16_t>(word >> 16)
+              << " address: " << static_cast<uint16_t>(word & 0xFFFF) << "\n";
     }
     return status;
 }

@@ -11,7 +11,7 @@ namespace {
 
 constexpr uint32_t kReadTimeoutMs = 5000;
 
-} // namespace
+}  // namespace
 
 NTSTATUS TK51Device::Read(Request I) {
     trace << "Entering TK51Device::Read, " << I;

@@ -9,7 +9,10 @@
 
 namespace kpbrd {
 
-inline constexpr kern::GUID kInterfaceGuid = {0x8AEAA794, 0x1234, 0x45DE, {0x8A, 0xD8, 0x97, 0x72, 0x31, 0x9A, 0xA6, 0xB7}};
+inline constexpr kern::GUID kInterfaceGuid = {0x8AEAA794,
+                                              0x1234,
+                                              0x45DE,
+                                              {0x8A, 0xD8, 0x97, 0x72, 0x31, 0x9A, 0xA6, 0xB7}};
 
 constexpr uint32_t ControlCode(uint32_t n) {
     return w32::CTL_CODE(w32::FILE_DEVICE_UNKNOWN, 0x800 + n, w32::METHOD_BUFFERED, w32::FILE_ANY_ACCESS);
@@ -21,7 +24,7 @@ inline constexpr uint32_t kBoardInfoAnswerSize = 2560;
 inline constexpr uint32_t kBoardInfoSlotChars = 255;
 inline constexpr uint32_t kBoardInfoSlotOffsets[] = {520, 1030, 1540, 2050};
 
-} // namespace kpbrd
+}  // namespace kpbrd
 
 inline constexpr uint32_t KPBRD_IOCTL_DRV_VERSION = kpbrd::ControlCode(0);
 inline constexpr uint32_t KPBRD_IOCTL_DEV_VERSION = kpbrd::ControlCode(1);

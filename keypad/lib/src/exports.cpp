@@ -84,19 +84,21 @@ int32_t Exported(Body&& body, Failed failed = &FailedCall) noexcept {
     return plat::AtExportBoundary(std::forward<Body>(body), failed);
 }
 
-} // namespace
+}  // namespace
 
 PADLINK_EXPORT int32_t TK51r_Init(uint32_t, BoardNotifyProc callback, uint32_t userData) {
-    return Exported([&]() -> int32_t {
-        // A window of an earlier initialisation would deliver every notice a second time.
-        theApp.DestroyNotifyWindow();
-        theApp.RefreshBoardList();
-        theApp.m_pfnNotify = callback;
-        theApp.m_UserData = userData;
-        theApp.m_bInitialised = w32::TRUE;
-        theApp.RegisterBoardNotification();
-        return w32::TRUE;
-    }, FailedInit);
+    return Exported(
+        [&]() -> int32_t {
+            // A window of an earlier initialisation would deliver every notice a second time.
+            theApp.DestroyNotifyWindow();
+            theApp.RefreshBoardList();
+            theApp.m_pfnNotify = callback;
+            theApp.m_UserData = userData;
+            theApp.m_bInitialised = w32::TRUE;
+            theApp.RegisterBoardNotification();
+            return w32::TRUE;
+        },
+        FailedInit);
 }
 
 PADLINK_EXPORT int32_t TK51r_Uninit(uint32_t) {
@@ -188,7 +190,8 @@ PADLINK_EXPORT int32_t TK51r_ReadCode(void* handle, uint32_t lengthAddress, void
     return Exported([&]() -> int32_t {
         if (!Initialised() || handle == w32::INVALID_HANDLE_VALUE) return w32::FALSE;
         if (!buffer) return BadArgument();
-        if (!Control(handle, KPBRD_IOCTL_VERIFY_CODE, &lengthAddress, sizeof lengthAddress, nullptr, 0)) return w32::FALSE;
+        if (!Control(handle, KPBRD_IOCTL_VERIFY_CODE, &lengthAddress, sizeof lengthAddress, nullptr, 0))
+            return w32::FALSE;
         w32::BOOL ok = w32::FALSE;
         w32::DWORD read = 0;
         for (int attempt = 0; attempt < kReadCodeAttempts; ++attempt) {

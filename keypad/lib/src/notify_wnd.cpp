@@ -26,7 +26,7 @@ bool RegisterWindowClass(w32::WNDPROC procedure) {
     return registered;
 }
 
-} // namespace
+}  // namespace
 
 bool CNotifyWnd::Create() {
     if (!RegisterWindowClass(&WindowProc)) return false;

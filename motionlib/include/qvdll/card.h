@@ -14,5 +14,5 @@ QVDLL_API CmdResult QV_Close(void);
 QVDLL_API CmdResult QV_Reset(void);
 QVDLL_API CmdResult QV_HardRst(void);
 QVDLL_API CmdResult QV_SwitchtoCardNo(int16_t card);
-QVDLL_API CmdResult QV_SetDeviceIndex(uint32_t card);         /* _QV_SetDeviceIndex@4 */
+QVDLL_API CmdResult QV_SetDeviceIndex(uint32_t card); /* _QV_SetDeviceIndex@4 */
 QVDLL_API int16_t QV_GetCurrentCardNo(void);

@@ -17,8 +17,8 @@
 
 /* Host interrupt control: each changes one bit of this process's shadow and writes the whole
  * shadow to the card. Always 0. */
-QVDLL_API CmdResult QV_DSPINT(void);    /* interrupts from the DSP */
-QVDLL_API CmdResult QV_EXTINT(void);    /* interrupts from the external input */
+QVDLL_API CmdResult QV_DSPINT(void); /* interrupts from the DSP */
+QVDLL_API CmdResult QV_EXTINT(void); /* interrupts from the external input */
 QVDLL_API CmdResult QV_INTOff(void);
 QVDLL_API CmdResult QV_INTOn(void);
 QVDLL_API CmdResult QV_RiseEdge(void);

@@ -24,15 +24,15 @@ enum AxisSts {
 
 /* CrdSts: the coordinate status word; each name is its bit's mask. */
 enum CrdSts {
-    CrdMtnDone = 0x0001,    /* all motion done, or no interpolation command */
-    CrdListEnd = 0x0002,    /* buffered interpolation programming finished (no list open) */
-    CrdSmplTmErr = 0x0004,  /* sample (servo) period too small */
-    CrdCmdErr = 0x0008,     /* coordinate-system command error */
-    CrdSegDone = 0x0010,    /* single segment finished */
-    CrdAccErr = 0x0020,     /* acceleration limit exceeded */
-    CrdAuStp = 0x0040,      /* automatic stop on error enabled */
-    CrdImmediate = 0x0080,  /* immediate interpolation state */
-    CrdNoMap = 0x0100,      /* no axis-map command given yet */
-    CrdAxisErr = 0x0200,    /* error of an axis in the coordinate system */
-    CrdMtnErr = 0x0400      /* coordinate motion error */
+    CrdMtnDone = 0x0001,   /* all motion done, or no interpolation command */
+    CrdListEnd = 0x0002,   /* buffered interpolation programming finished (no list open) */
+    CrdSmplTmErr = 0x0004, /* sample (servo) period too small */
+    CrdCmdErr = 0x0008,    /* coordinate-system command error */
+    CrdSegDone = 0x0010,   /* single segment finished */
+    CrdAccErr = 0x0020,    /* acceleration limit exceeded */
+    CrdAuStp = 0x0040,     /* automatic stop on error enabled */
+    CrdImmediate = 0x0080, /* immediate interpolation state */
+    CrdNoMap = 0x0100,     /* no axis-map command given yet */
+    CrdAxisErr = 0x0200,   /* error of an axis in the coordinate system */
+    CrdMtnErr = 0x0400     /* coordinate motion error */
 };

@@ -5,10 +5,7 @@
 #include <unistd.h>
 
 namespace qvtest {
-namespace {
-
-
-} // namespace
+namespace {}  // namespace
 
 sim::Card& CardTest::OpenPci() {
     EXPECT_EQ(QV_Open(0xFFFF, 0), 0);
@@ -17,4 +14,4 @@ sim::Card& CardTest::OpenPci() {
     return card;
 }
 
-} // namespace qvtest
+}  // namespace qvtest

@@ -12,4 +12,4 @@ protected:
     sim::Card& OpenPci();
 };
 
-} // namespace qvtest
+}  // namespace qvtest

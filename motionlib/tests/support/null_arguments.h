@@ -23,4 +23,4 @@ int CallWithNulls(R (*function)(A...)) {
     return int(function(NullOrOne<A>()...));
 }
 
-} // namespace qvtest
+}  // namespace qvtest

@@ -33,4 +33,4 @@ sim::Card& SimulatedCardTest::IsaAt(unsigned base) {
     return *card;
 }
 
-} // namespace qvtest
+}  // namespace qvtest

@@ -30,4 +30,4 @@ protected:
 // Words of a transaction as a vector, for compact expectations.
 using Words = std::vector<uint16_t>;
 
-} // namespace qvtest
+}  // namespace qvtest

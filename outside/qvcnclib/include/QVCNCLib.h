@@ -33,7 +33,7 @@ enum {
     QVCNC_DRY_RUN = 3         /* every segment at the rapid rate */
 };
 
-#define QVCNC_DEFAULT_FEED 1000.0 /* mm/min */
+#define QVCNC_DEFAULT_FEED 1000.0  /* mm/min */
 #define QVCNC_LONGEST_DWELL 3600.0 /* seconds */
 
 /* ReadCurrent results besides "more to come" (any other value). */

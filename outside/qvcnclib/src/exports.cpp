@@ -75,31 +75,35 @@ QVCNC_API int16_t QVInit(void) {
 }
 
 QVCNC_API int16_t PreCompile(const char* path, uint8_t mode) {
-    return GuardedProgram([&]() -> int16_t {
-        Free();
-        if (mode < QVCNC_LOAD_RUN || mode > QVCNC_DRY_RUN) return Report(qvcnc::text::kBadMode, 0), 0;
-        if (!path) return Report(qvcnc::text::kCannotOpen, 0), 0;
-        qvcnc::Program program;
-        qvcnc::CompileError error;
-        double feed = State().feed;
-        if (!qvcnc::CompileFile(path, mode == QVCNC_DRY_RUN, feed, program, error))
-            return Report(error.message, error.line), 0;
-        // A simulation leaves the feed rate and the program zero as it found them.
-        const bool simulation = mode == QVCNC_SIMULATION_RUN;
-        if (!simulation) State().feed = feed;
-        State().feeder.emplace(std::move(program), State().programZero, simulation);
-        return 1;
-    }, [] { return 0u; }, 0);
+    return GuardedProgram(
+        [&]() -> int16_t {
+            Free();
+            if (mode < QVCNC_LOAD_RUN || mode > QVCNC_DRY_RUN) return Report(qvcnc::text::kBadMode, 0), 0;
+            if (!path) return Report(qvcnc::text::kCannotOpen, 0), 0;
+            qvcnc::Program program;
+            qvcnc::CompileError error;
+            double feed = State().feed;
+            if (!qvcnc::CompileFile(path, mode == QVCNC_DRY_RUN, feed, program, error))
+                return Report(error.message, error.line), 0;
+            // A simulation leaves the feed rate and the program zero as it found them.
+            const bool simulation = mode == QVCNC_SIMULATION_RUN;
+            if (!simulation) State().feed = feed;
+            State().feeder.emplace(std::move(program), State().programZero, simulation);
+            return 1;
+        },
+        [] { return 0u; }, 0);
 }
 
 QVCNC_API int16_t ReadCurrent(int16_t) {
-    return GuardedProgram([]() -> int16_t {
-        if (!State().feeder) return QVCNC_FED;
-        qvcnc::FeedError error;
-        const int16_t result = State().feeder->Next(error);
-        if (result == QVCNC_FEED_ERROR) Report(error.message, error.line);
-        return result;
-    }, FeedingLine, QVCNC_FEED_ERROR);
+    return GuardedProgram(
+        []() -> int16_t {
+            if (!State().feeder) return QVCNC_FED;
+            qvcnc::FeedError error;
+            const int16_t result = State().feeder->Next(error);
+            if (result == QVCNC_FEED_ERROR) Report(error.message, error.line);
+            return result;
+        },
+        FeedingLine, QVCNC_FEED_ERROR);
 }
 
 QVCNC_API void GetErrorInfo(QVCNCErrorInfo* info) {

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cmath>
 
-
 namespace qvcnc {
 namespace {
 
@@ -17,7 +16,7 @@ constexpr int16_t kFed = 0;
 constexpr int16_t kFailed = -1;
 constexpr int kSegmentsPerCall = 4;
 constexpr int kStepsPerSimulatedCall = 256;
-constexpr uint16_t kLookAhead = 8;  // segments on the card not yet begun
+constexpr uint16_t kLookAhead = 8;       // segments on the card not yet begun
 constexpr long kLongestDelayMs = 32767;  // one buffered delay of the card
 
 // Card segment numbers wrap at 16 bits.
@@ -77,8 +76,7 @@ int16_t Feeder::Next(FeedError& error) {
             continue;
         }
         if (newVelocity) {
-            if (QV_SetSynVel(Velocity(step)) != ResultOk)
-                return Fail(error, text::kCardSilent, step.line), kFailed;
+            if (QV_SetSynVel(Velocity(step)) != ResultOk) return Fail(error, text::kCardSilent, step.line), kFailed;
             velocity_ = Velocity(step);
         }
         if (static_cast<uint16_t>(count_ - number) >= kLookAhead) break;

@@ -60,8 +60,8 @@ private:
     std::size_t next_ = 0;  // next step to hand over
     Point3 at_{};           // card point where the segments handed over end
     double servoMicros_ = 0.0;
-    double velocity_ = -1.0;  // synthesized velocity sent last
-    uint16_t count_ = 0;      // segments handed over, as the card numbers them
+    double velocity_ = -1.0;                             // synthesized velocity sent last
+    uint16_t count_ = 0;                                 // segments handed over, as the card numbers them
     std::deque<std::pair<uint16_t, std::size_t>> sent_;  // card number -> step, not yet finished
     bool started_ = false, interrupted_ = false, queued_ = false, done_ = false, failed_ = false;
     bool resending_ = false;

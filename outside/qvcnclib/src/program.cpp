@@ -240,13 +240,13 @@ const char* ArcFault(const Step& arc, const Point3& start) {
     if (std::fabs(arc.end[a.normal] - start[a.normal]) >= kSamePoint) return text::kHelix;
     const double radius = std::hypot(start[a.first] - arc.centre[a.first], start[a.second] - arc.centre[a.second]);
     if (radius < kSamePoint) return text::kNoRadius;
-    const double endRadius = std::hypot(arc.end[a.first] - arc.centre[a.first], arc.end[a.second] - arc.centre[a.second]);
+    const double endRadius =
+        std::hypot(arc.end[a.first] - arc.centre[a.first], arc.end[a.second] - arc.centre[a.second]);
     if (std::fabs(endRadius - radius) > kArcEndOffCircle) return text::kOffCircle;
     return nullptr;
 }
 
-bool CompileFile(const std::filesystem::path& path, bool dryRun, double& feed, Program& program,
-                 CompileError& error) {
+bool CompileFile(const std::filesystem::path& path, bool dryRun, double& feed, Program& program, CompileError& error) {
     // A directory, a pipe or a device is no program: it would stall the open or never end.
     const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(plat::OpenRegularFileStream(path.c_str(), "rb"),
                                                                &std::fclose);

@@ -37,8 +37,7 @@ struct CompileError {
 // False with `error` filled when the file cannot be read or holds a move the card cannot run.
 // `feed` (mm/min, 0 for none) is the feed rate in force when the file begins; on success it is
 // the one in force at its end.
-bool CompileFile(const std::filesystem::path& path, bool dryRun, double& feed, Program& program,
-                 CompileError& error);
+bool CompileFile(const std::filesystem::path& path, bool dryRun, double& feed, Program& program, CompileError& error);
 
 // True when the points lie within `tolerance` of each other in every coordinate.
 bool Near(const Point3& a, const Point3& b, double tolerance);

@@ -24,9 +24,11 @@ enum class Number { None, Integer, Real };
 // Letters with a number after them, and which number.
 Number NumberOf(char letter) {
     switch (letter) {
+    // clang-format off
     case 'G': case 'M': case 'N': case 'T': case 'D': case 'H': return Number::Integer;
     case 'X': case 'Y': case 'Z': case 'I': case 'J': case 'K': case 'F': case 'R': case 'Q': case 'S': case 'P':
         return Number::Real;
+    // clang-format on
     default: return Number::None;
     }
 }

@@ -11,7 +11,7 @@ namespace {
 
 using namespace qv720;
 
-const std::vector<uint16_t> kListCodes = {kCmdStartList, kCmdAddList, kCmdEndList, kCmdStartMotion,
+const std::vector<uint16_t> kListCodes = {kCmdStartList, kCmdAddList,    kCmdEndList, kCmdStartMotion,
                                           kCmdSynVel,    kCmdLineXY + 1, kCmdArcXY};
 
 // A square of side 10 at 6000 mm/min: long enough to be stopped on its way.
@@ -99,8 +99,8 @@ TEST_F(GCodeTest, FeedStaysAShortWayAheadOfTheCard) {
 // move the table while stopped, and afterwards runs the rest of the interrupted segment and
 // every segment after it.
 TEST_F(GCodeTest, PauseAndResumeFinishTheProgram) {
-    const std::vector<std::array<double, 2>> corners = {{10, 0}, {10, 10}, {0, 10}, {0, 0}, {10, 0},
-                                                        {10, 10}, {0, 10}, {0, 0}, {5, 5}};
+    const std::vector<std::array<double, 2>> corners = {{10, 0},  {10, 10}, {0, 10}, {0, 0}, {10, 0},
+                                                        {10, 10}, {0, 10},  {0, 0},  {5, 5}};
     ASSERT_NE(PreCompile(WriteProgram(kSquare).c_str(), 1), 0);
     for (int i = 0; i < 400; ++i) ASSERT_EQ(ReadCurrent(0), 1);
     ASSERT_EQ(QV_StpMtn(), 0);
@@ -121,7 +121,8 @@ TEST_F(GCodeTest, PauseAndResumeFinishTheProgram) {
     ASSERT_EQ(QV_StrtMtn(), 0);
     ASSERT_EQ(Feed(), 0);
     const std::vector<sim::Transaction> resumed = Log(*card_);
-    const std::vector<double> xs = CardFloats(resumed, kCmdLineXY + 1, 10), ys = CardFloats(resumed, kCmdLineXY + 1, 13);
+    const std::vector<double> xs = CardFloats(resumed, kCmdLineXY + 1, 10),
+                              ys = CardFloats(resumed, kCmdLineXY + 1, 13);
     // The path from the stopped point: a segment to where the table already is adds nothing.
     using Path = std::vector<std::array<double, 2>>;
     const auto path = [&](const Path& ends) {

@@ -59,7 +59,8 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"SemicolonComment", "G01 X1 F100 ; to the side\n", 1, "unknown word to", 1},
         // Arcs that would end somewhere else than their end point.
         RefusalCase{"ArcEndOffItsCircle", "G01 X10 F600\nG03 X0 Y12 I-10 J0\n", 1, qvcnc::text::kOffCircle, 2},
-        RefusalCase{"ArcEndOffInAnotherPlane", "G18 G01 X10 F600\nG02 X0 Z10.5 I-10 K0\n", 2, qvcnc::text::kOffCircle, 2},
+        RefusalCase{"ArcEndOffInAnotherPlane", "G18 G01 X10 F600\nG02 X0 Z10.5 I-10 K0\n", 2, qvcnc::text::kOffCircle,
+                    2},
         // Bounded whatever the file holds.
         RefusalCase{"DwellOfAnAge", "G04 P999999999999999999\n", 1, qvcnc::text::kDwellTooLong, 1},
         RefusalCase{"DwellJustOverAnHour", "G01 X1 F600\nG04 X3600.5\n", 1, qvcnc::text::kDwellTooLong, 2}),

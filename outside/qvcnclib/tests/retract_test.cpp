@@ -13,8 +13,8 @@ namespace {
 
 struct HomingCase {
     int32_t code;
-    int axis;   // 1..3
-    int sign;   // direction of travel
+    int axis;  // 1..3
+    int sign;  // direction of travel
 };
 
 class Homing : public GCodeTest, public ::testing::WithParamInterface<HomingCase> {};

@@ -19,7 +19,7 @@ CmdResult OnAxis(int32_t axis, Action action) {
     });
 }
 
-} // namespace
+}  // namespace
 
 CmdResult QV_LmtsOn(int32_t axis) { return OnAxis(axis, qv::QV_LmtsOn); }
 CmdResult QV_LmtsOff(int32_t axis) { return OnAxis(axis, qv::QV_LmtsOff); }

@@ -14,7 +14,7 @@ const bool kOwnSharedBlock = (qv::SetSharedStateName(kSharedStateName, kSharedSt
 
 CmdResult ThenMapped(CmdResult result) { return result == ResultOk ? MapCoordinatesToAxes() : result; }
 
-} // namespace
+}  // namespace
 
 CmdResult MapCoordinatesToAxes() {
     for (int32_t axis = kFirstAxis; axis <= kLastAxis; ++axis) {
@@ -25,13 +25,17 @@ CmdResult MapCoordinatesToAxes() {
     return ResultOk;
 }
 
-} // namespace traj
+}  // namespace traj
 
 CmdResult QV_Open(int32_t address, int32_t irq) {
     return traj::Exported([&] { return traj::ThenMapped(qv::QV_Open(address, irq)); });
 }
-CmdResult QV_Close(void) { return traj::Exported([&] { return qv::QV_Close(); }); }
-CmdResult QV_Reset(void) { return traj::Exported([&] { return traj::ThenMapped(qv::QV_Reset()); }); }
+CmdResult QV_Close(void) {
+    return traj::Exported([&] { return qv::QV_Close(); });
+}
+CmdResult QV_Reset(void) {
+    return traj::Exported([&] { return traj::ThenMapped(qv::QV_Reset()); });
+}
 
 // Always 0, as the main library's; the maps are sent again for the card's fresh state.
 CmdResult QV_HardRst(void) {

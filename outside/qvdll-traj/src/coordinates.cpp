@@ -23,6 +23,7 @@ CmdResult QV_ExOpt(int32_t outputs) {
     });
 }
 
+// clang-format off
 CmdResult QV_ExInpt(uint16_t* inputs) { return traj::Exported([&] { return qv::QV_ExInpt(inputs); }); }
 CmdResult QV_GetCmdSts(uint16_t* commandStatus) {
     return traj::Exported([&] { return qv::QV_GetCmdSts(commandStatus); });
@@ -78,6 +79,7 @@ CmdResult QV_Override(double factor) { return traj::Exported([&] { return qv::QV
 
 CmdResult QV_GetCrdSts(uint16_t* status) { return traj::Exported([&] { return qv::QV_GetCrdSts(status); }); }
 CmdResult QV_GetMtnNm(uint16_t* number) { return traj::Exported([&] { return qv::QV_GetMtnNm(number); }); }
+// clang-format on
 
 CmdResult QV_GetPrfPnt(int32_t* positions) {
     if (!positions) return ResultParamError;

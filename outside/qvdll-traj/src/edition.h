@@ -36,4 +36,4 @@ CmdResult FourDoublesInto(void* buffer, Read read) {
     return result;
 }
 
-} // namespace traj
+}  // namespace traj

@@ -13,4 +13,4 @@ CmdResult Exported(Body&& body) noexcept {
     return qv::AtExportBoundary<CmdResult>(std::forward<Body>(body));
 }
 
-} // namespace traj
+}  // namespace traj

@@ -25,7 +25,7 @@ CmdResult ReadFourFloats(uint16_t code, void* buffer) {
     });
 }
 
-} // namespace
+}  // namespace
 
 CmdResult QV_LnXYG0(double x, double y) {
     return traj::Exported([&] {
@@ -45,9 +45,13 @@ CmdResult QV_OverrideG0(double rate) {
     return traj::Exported([&] { return qv::IN_SendFactor(qv720::kCmdOverrideG0, rate); });
 }
 
-CmdResult QV_RestoreMtn(void) { return traj::Exported([&] { return qv::Send(qv720::kCmdRestoreMotion, 0); }); }
+CmdResult QV_RestoreMtn(void) {
+    return traj::Exported([&] { return qv::Send(qv720::kCmdRestoreMotion, 0); });
+}
 
-CmdResult QV_SetDccFlag(void) { return traj::Exported([&] { return qv::Send(qv720::kCmdDecelerationFlag, 0); }); }
+CmdResult QV_SetDccFlag(void) {
+    return traj::Exported([&] { return qv::Send(qv720::kCmdDecelerationFlag, 0); });
+}
 
 CmdResult QV_SetStrtVel(double velocity) {
     return traj::Exported([&] {

@@ -109,4 +109,4 @@ TEST_F(TrajTest, AFailedOpenSendsNoMaps) {
     EXPECT_TRUE(Take(IsaAt()).empty());
 }
 
-} // namespace
+}  // namespace

@@ -90,12 +90,13 @@ TEST(TrajLibrary, ACallFailsInsteadOfWaitingForABlockHeldElsewhere) {
 // A full /dev/shm: the edition's block is refused as the main library's is, and the program
 // runs on a state of its own instead of dying at its first write.
 TEST(TrajLibrary, RunsOnAStateOfItsOwnWhenDevShmIsFull) {
-    const auto run = qvtesting::RunWithFullSharedMemory(
-        {QV_TRAJ_PROBE}, {std::string(traj::kSharedStateVariable) + "=qvdlltraj-fullshm"});
+    const auto run = qvtesting::RunWithFullSharedMemory({QV_TRAJ_PROBE}, {std::string(traj::kSharedStateVariable) +
+                                                                          "=qvdlltraj-fullshm"});
     if (!run) GTEST_SKIP() << "this machine gives the test no /dev/shm of its own";
     EXPECT_TRUE(WIFEXITED(run->status) && WEXITSTATUS(run->status) == 0) << "status " << run->status;
-    EXPECT_EQ(run->output, "qvdlltraj: shared state not used, /qvdlltraj-fullshm: No space left on device; this "
-                           "process keeps its state to itself\nopen=0\nlmtson=0\nclose=0\n");
+    EXPECT_EQ(run->output,
+              "qvdlltraj: shared state not used, /qvdlltraj-fullshm: No space left on device; this "
+              "process keeps its state to itself\nopen=0\nlmtson=0\nclose=0\n");
 }
 
-} // namespace
+}  // namespace

@@ -181,4 +181,4 @@ TEST_F(Motion, SegmentPointIsTheEndOfTheSegmentBeingRun) {
     EXPECT_EQ(buffer[39], 0xAB);
 }
 
-} // namespace
+}  // namespace

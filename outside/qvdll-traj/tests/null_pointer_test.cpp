@@ -35,4 +35,4 @@ TEST_F(TrajNullPointers, AreRefusedWithTheParameterErrorBeforeAnythingIsSent) {
     EXPECT_GT(seen, 0);
 }
 
-} // namespace
+}  // namespace

@@ -18,7 +18,7 @@ std::atomic<int64_t> g_manualNow{0};
 std::mutex g_sleepsMutex;
 std::vector<uint32_t> g_sleeps;
 
-} // namespace
+}  // namespace
 
 int64_t NowMicros() {
     if (g_manual.load(std::memory_order_relaxed)) return g_manualNow.load(std::memory_order_relaxed);
@@ -73,4 +73,4 @@ std::vector<uint32_t> ManualClock::TakeSleeps() {
     return std::exchange(g_sleeps, {});
 }
 
-} // namespace plat
+}  // namespace plat

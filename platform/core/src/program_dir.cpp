@@ -11,4 +11,4 @@ std::string ProgramDir() {
     return error ? std::string(".") : exe.parent_path().string();
 }
 
-} // namespace plat
+}  // namespace plat

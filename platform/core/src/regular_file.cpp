@@ -14,7 +14,7 @@ int Refuse(int fd, int error) {
     return -1;
 }
 
-} // namespace
+}  // namespace
 
 int OpenRegularFile(const char* path) {
     if (!path) {
@@ -45,4 +45,4 @@ std::FILE* OpenRegularFileStream(const char* path, const char* mode) {
     return file;
 }
 
-} // namespace plat
+}  // namespace plat

@@ -104,7 +104,7 @@ void RemoveLeftovers(const std::string& dir, const std::string& base) {
     ::closedir(listing);
 }
 
-} // namespace
+}  // namespace
 
 int ReplaceFile(const char* fileName, std::string_view text) {
     if (!fileName || !*fileName) return ENOENT;
@@ -147,4 +147,4 @@ std::string FileErrorText(int error) {
     return std::generic_category().message(error);
 }
 
-} // namespace plat
+}  // namespace plat

@@ -17,7 +17,7 @@ std::string_view Trim(std::string_view s) {
     return s;
 }
 
-} // namespace
+}  // namespace
 
 std::vector<SimEntry> SimSetting::Parse(std::string_view text) {
     std::vector<SimEntry> entries;
@@ -67,4 +67,4 @@ std::optional<unsigned long> ParseNumber(std::string_view text) {
     return value;
 }
 
-} // namespace plat
+}  // namespace plat

@@ -110,7 +110,7 @@ bool RoundTrips(QStringView text, const std::string& name, QByteArrayView bytes)
            QByteArrayView(back.data(), qsizetype(back.size())) == bytes;
 }
 
-} // namespace
+}  // namespace
 
 std::string LocalEncodingName() {
     if (Override()) return *Override();
@@ -156,4 +156,4 @@ std::optional<QByteArray> EncodeFileLines(const QStringList& lines, QByteArrayVi
     return QByteArray(out.data(), qsizetype(out.size()));
 }
 
-} // namespace gui
+}  // namespace gui

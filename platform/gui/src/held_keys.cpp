@@ -65,4 +65,4 @@ void HeldKeys::End(int key) {
     if (ended_) ended_(key);
 }
 
-} // namespace gui
+}  // namespace gui

@@ -16,4 +16,4 @@ void UsePlatformLanguage(PlatformLanguage language) {
     }
 }
 
-} // namespace gui
+}  // namespace gui

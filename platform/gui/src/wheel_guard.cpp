@@ -26,7 +26,7 @@ void RefuseWheelOnAll(QWidget& window) {
     for (Control* control : window.findChildren<Control*>()) RefuseWheel(*control);
 }
 
-} // namespace
+}  // namespace
 
 void RefuseWheel(QWidget& control) { control.installEventFilter(new WheelGuard(&control)); }
 
@@ -36,4 +36,4 @@ void RefuseWheelOnChoices(QWidget& window) {
     RefuseWheelOnAll<QAbstractSpinBox>(window);
 }
 
-} // namespace gui
+}  // namespace gui

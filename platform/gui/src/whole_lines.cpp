@@ -12,7 +12,7 @@ public:
     const QString line;
 };
 
-} // namespace
+}  // namespace
 
 void KeepWholeLine(QTextBlock block, const QString& line) { block.setUserData(new WholeLine(line)); }
 
@@ -27,4 +27,4 @@ QString WholeLineOf(const QTextBlock& block) {
     return whole ? whole->line : block.text();
 }
 
-} // namespace gui
+}  // namespace gui

@@ -33,4 +33,4 @@ private:
     std::string saved_;
 };
 
-} // namespace guitest
+}  // namespace guitest

@@ -11,9 +11,10 @@ const QByteArray kCrLf("\r\n");
 const QString kLast = QStringLiteral("QV_SetVel(10)");
 
 // A command file of a Chinese system: its comments in GBK ("初始化轴", "选择第一轴").
-const QByteArray kGbkFile("; \xB3\xF5\xCA\xBC\xBB\xAF\xD6\xE1\r\n"
-                          "QV_Axis(1) ; \xD1\xA1\xD4\xF1\xB5\xDA\xD2\xBB\xD6\xE1\r\n"
-                          "QV_SetVel(10)\r\n");
+const QByteArray kGbkFile(
+    "; \xB3\xF5\xCA\xBC\xBB\xAF\xD6\xE1\r\n"
+    "QV_Axis(1) ; \xD1\xA1\xD4\xF1\xB5\xDA\xD2\xBB\xD6\xE1\r\n"
+    "QV_SetVel(10)\r\n");
 
 QStringList Lines(const QString& text) {
     QStringList lines = text.split(kCrLf);
@@ -32,12 +33,12 @@ TEST(FileText, AChineseSystemsFileReadsAsChineseAndKeepsTheBytesOfUneditedLines)
     const auto gbk = guitest::LocalEncoding::Gbk();
     const gui::FileText file = gui::DecodeFileText(kGbkFile);
     EXPECT_TRUE(file.encoding.local);
-    EXPECT_EQ(Lines(file.text), (QStringList{QString::fromUtf8("; 初始化轴"), QString::fromUtf8("QV_Axis(1) ; 选择第一轴"),
-                                             kLast}));
+    EXPECT_EQ(Lines(file.text),
+              (QStringList{QString::fromUtf8("; 初始化轴"), QString::fromUtf8("QV_Axis(1) ; 选择第一轴"), kLast}));
     EXPECT_EQ(gui::EncodeFileLines(Lines(file.text), kCrLf, file.encoding), kGbkFile);
     // An edited line is written in the file's encoding too ("速度").
-    const auto saved = gui::EncodeFileLines(Edited(file.text, QString::fromUtf8("QV_SetVel(20) ; 速度")), kCrLf,
-                                            file.encoding);
+    const auto saved =
+        gui::EncodeFileLines(Edited(file.text, QString::fromUtf8("QV_SetVel(20) ; 速度")), kCrLf, file.encoding);
     EXPECT_EQ(saved, kGbkFile.first(kGbkFile.size() - 15) + "QV_SetVel(20) ; \xCB\xD9\xB6\xC8\r\n");
 }
 
@@ -59,8 +60,8 @@ TEST(FileText, UnderTheCLocaleEveryByteIsKeptAndNothingIsReplaced) {
 // back; bytes that are not UTF-8 anywhere are not taken for it.
 TEST(FileText, Utf8FilesStayUtf8WithTheirMark) {
     const auto gbk = guitest::LocalEncoding::Gbk();
-    for (const QByteArray& bytes : {QByteArray("\xEF\xBB\xBFQV_Axis(1) ; \xE4\xB8\xAD\r\n"),
-                                    QByteArray("QV_Axis(1) ; \xE4\xB8\xAD\r\n")}) {
+    for (const QByteArray& bytes :
+         {QByteArray("\xEF\xBB\xBFQV_Axis(1) ; \xE4\xB8\xAD\r\n"), QByteArray("QV_Axis(1) ; \xE4\xB8\xAD\r\n")}) {
         const gui::FileText file = gui::DecodeFileText(bytes);
         EXPECT_FALSE(file.encoding.local);
         EXPECT_EQ(file.encoding.byteOrderMark, bytes.startsWith("\xEF"));
@@ -81,4 +82,4 @@ TEST(FileText, ALoneSurrogateHasNoBytesInAnyEncoding) {
     EXPECT_EQ(gui::EncodeFileLines(lines, kCrLf, gui::TextEncoding{true, "GBK", false}), std::nullopt);
 }
 
-} // namespace
+}  // namespace

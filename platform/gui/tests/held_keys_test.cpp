@@ -81,4 +81,4 @@ TEST_F(HeldKeysTest, AReleaseOfAKeyNotHeldOrForgottenIsStray) {
     EXPECT_EQ(Press(Qt::Key_Down), Step::Begins);
 }
 
-} // namespace
+}  // namespace

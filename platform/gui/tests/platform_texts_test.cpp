@@ -27,4 +27,4 @@ TEST(PlatformTexts, TheChineseTextsComeAndGoWithTheLanguage) {
     EXPECT_EQ(english.value(3), "OK");
 }
 
-} // namespace
+}  // namespace

@@ -64,4 +64,4 @@ TEST(WheelGuard, TheWheelOverAChoiceGoesOnToTheAreaUnderIt) {
     }
 }
 
-} // namespace
+}  // namespace

@@ -27,7 +27,7 @@ Channel& TheChannel() {
     return channel;
 }
 
-} // namespace
+}  // namespace
 
 void DbgPrint(const char* format, ...) {
     char text[1024];
@@ -77,4 +77,4 @@ void DebugOutput::Clear() {
     channel.partial.clear();
 }
 
-} // namespace kern
+}  // namespace kern

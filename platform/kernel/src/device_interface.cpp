@@ -54,7 +54,7 @@ void SetState(const std::string& link, bool enable) {
     for (auto& listener : listeners) listener(interfaceClass, link, enable);
 }
 
-} // namespace
+}  // namespace
 
 NTSTATUS IoRegisterDeviceInterface(DEVICE_OBJECT* physical, const GUID* interfaceClass, const char* referenceString,
                                    std::string* symbolicLinkName) {
@@ -115,4 +115,4 @@ void DeviceInterfaces::ForgetDevice(DEVICE_OBJECT* physical) {
     std::erase_if(table.interfaces, [&](const Interface& i) { return i.physical == physical; });
 }
 
-} // namespace kern
+}  // namespace kern

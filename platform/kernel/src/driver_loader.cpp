@@ -67,7 +67,7 @@ std::string ImageName(const std::string& service, const std::string& registryPat
     return "lib" + service + ".so";
 }
 
-} // namespace
+}  // namespace
 
 DRIVER_OBJECT* DriverLoader::Load(const std::string& service, NTSTATUS* status) {
     auto& table = Drivers();
@@ -132,4 +132,4 @@ bool DriverLoader::IsLoaded(const std::string& service) {
     return table.byService.count(service) != 0;
 }
 
-} // namespace kern
+}  // namespace kern

@@ -13,7 +13,7 @@ bool TakeIfSignaled(KEVENT* event) {
     return true;
 }
 
-} // namespace
+}  // namespace
 
 void KeInitializeEvent(KEVENT* event, EVENT_TYPE type, bool state) {
     std::lock_guard lock(event->mutex);
@@ -59,4 +59,4 @@ NTSTATUS KeWaitForSingleObject(KEVENT* event, uint32_t timeoutMs) {
     return STATUS_SUCCESS;
 }
 
-} // namespace kern
+}  // namespace kern

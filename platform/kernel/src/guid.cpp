@@ -14,4 +14,4 @@ std::string GuidToString(const GUID& g) {
     return text;
 }
 
-} // namespace kern
+}  // namespace kern

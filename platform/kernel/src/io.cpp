@@ -51,11 +51,11 @@ NTSTATUS InvokeCompletion(IO_STACK_LOCATION& lower, DEVICE_OBJECT* upper, IRP* i
 
 void FreeDevice(DEVICE_OBJECT* device) {
     if (device->DeviceExtension)
-        ::operator delete(device->DeviceExtension, std::align_val_t{alignof(std::max_align_t)});
+        ::operator delete (device->DeviceExtension, std::align_val_t{alignof(std::max_align_t)});
     delete device;
 }
 
-} // namespace
+}  // namespace
 
 const char* MajorFunctionName(uint8_t major) {
     switch (major) {
@@ -180,8 +180,8 @@ NTSTATUS IoCreateDevice(DRIVER_OBJECT* driver, uint32_t extensionSize, const cha
     auto* created = new (std::nothrow) DEVICE_OBJECT;
     if (!created) return STATUS_INSUFFICIENT_RESOURCES;
     if (extensionSize) {
-        created->DeviceExtension = ::operator new(extensionSize, std::align_val_t{alignof(std::max_align_t)},
-                                                  std::nothrow);
+        created->DeviceExtension =
+            ::operator new (extensionSize, std::align_val_t{alignof(std::max_align_t)}, std::nothrow);
         if (!created->DeviceExtension) {
             delete created;
             return STATUS_INSUFFICIENT_RESOURCES;
@@ -269,4 +269,4 @@ void PoStartNextPowerIrp(IRP* irp) { irp->PowerSequenceReleased = true; }
 
 NTSTATUS PoCallDriver(DEVICE_OBJECT* device, IRP* irp) { return IoCallDriver(device, irp); }
 
-} // namespace kern
+}  // namespace kern

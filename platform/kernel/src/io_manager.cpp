@@ -15,7 +15,8 @@ inline constexpr uint32_t kMethodNeither = 3;
 
 class Request {
 public:
-    Request(DEVICE_OBJECT* device, uint8_t major, FILE_OBJECT* file) : device_(device), irp_(IoAllocateIrp(device->StackSize)) {
+    Request(DEVICE_OBJECT* device, uint8_t major, FILE_OBJECT* file)
+        : device_(device), irp_(IoAllocateIrp(device->StackSize)) {
         if (!irp_) return;
         location_ = IoGetNextIrpStackLocation(irp_);
         location_->MajorFunction = major;
@@ -146,7 +147,8 @@ public:
                   std::shared_ptr<FileObject>* file) override {
         if (!PnpManager::Instance().FileOpened(physical_)) return STATUS_NO_SUCH_DEVICE;
         auto opened = std::make_shared<StackFile>(physical_, IoGetAttachedDevice(physical_));
-        opened->file()->FileName = reference_.empty() ? std::string(remainder) : "\\" + reference_ + std::string(remainder);
+        opened->file()->FileName = reference_.empty() ? std::string(remainder)
+                                                      : "\\" + reference_ + std::string(remainder);
         Request request(IoGetAttachedDevice(physical_), IRP_MJ_CREATE, opened->file());
         NTSTATUS status = STATUS_INSUFFICIENT_RESOURCES;
         if (request) {
@@ -167,7 +169,7 @@ private:
     std::string reference_;
 };
 
-} // namespace
+}  // namespace
 
 NTSTATUS IoSendAndWait(DEVICE_OBJECT* device, IRP* irp) {
     KEVENT done;
@@ -193,4 +195,4 @@ NTSTATUS IoSendRequest(DEVICE_OBJECT* device, uint8_t major, uint32_t ioControlC
     return request.Send();
 }
 
-} // namespace kern
+}  // namespace kern

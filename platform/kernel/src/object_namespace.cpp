@@ -31,7 +31,7 @@ std::vector<ObjectNamespace::BootHook>& BootHooks() {
     return hooks;
 }
 
-} // namespace
+}  // namespace
 
 struct ObjectNamespace::Impl {
     std::mutex mutex;
@@ -62,7 +62,9 @@ void ObjectNamespace::Unregister(std::string_view name) {
 }
 
 void ObjectNamespace::Boot() {
-    std::call_once(impl().booted, [] { for (auto hook : BootHooks()) hook(); });
+    std::call_once(impl().booted, [] {
+        for (auto hook : BootHooks()) hook();
+    });
 }
 
 bool ObjectNamespace::Contains(std::string_view name) {
@@ -96,4 +98,4 @@ NTSTATUS ObjectNamespace::Open(std::string_view path, uint32_t desiredAccess, ui
     return device->Open(remainder, desiredAccess, shareMode, file);
 }
 
-} // namespace kern
+}  // namespace kern

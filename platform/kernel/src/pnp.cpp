@@ -51,7 +51,7 @@ NTSTATUS SendPnp(DEVICE_OBJECT* physical, uint8_t minor, DEVICE_CAPABILITIES* ca
     return SendToStack(physical, IRP_MJ_PNP, minor, caps);
 }
 
-} // namespace
+}  // namespace
 
 const char* PnpMinorFunctionText(uint8_t minor) {
     static const char* const kNames[] = {
@@ -84,7 +84,7 @@ const char* PnpMinorFunctionText(uint8_t minor) {
 }
 
 struct PnpManager::Impl {
-    std::recursive_mutex mutex;  // one Plug and Play operation at a time
+    std::recursive_mutex mutex;                   // one Plug and Play operation at a time
     std::map<std::string, std::string> services;  // folded hardware id -> service
     std::vector<std::unique_ptr<Node>> nodes;
 
@@ -286,4 +286,4 @@ void PnpManager::FileClosed(DEVICE_OBJECT* physical) {
     if (--node->openFiles == 0 && node->missing) s.FinishRemoval(node);
 }
 
-} // namespace kern
+}  // namespace kern

@@ -29,7 +29,7 @@ std::string Folded(std::string_view s) {
     return FoldCase(s);
 }
 
-} // namespace
+}  // namespace
 
 Registry& Registry::Instance() {
     static Registry registry;
@@ -89,4 +89,4 @@ NTSTATUS Registry::QueryValue(std::string_view path, std::string_view name, void
     return STATUS_SUCCESS;
 }
 
-} // namespace kern
+}  // namespace kern

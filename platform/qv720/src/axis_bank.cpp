@@ -93,7 +93,7 @@ void Advance(AxisBank& bank, unsigned index) {
     }
 }
 
-} // namespace
+}  // namespace
 
 int32_t AxisState::ActualCount() const {
     const double limited = std::clamp(std::round(actualPosition), -9.0e18, 9.0e18);
@@ -158,4 +158,4 @@ void AxisBank::Tick(Firmware&) {
             if (!axis[i].coordinated && Geared(axis[i]) == geared) Advance(*this, i);
 }
 
-} // namespace sim
+}  // namespace sim

@@ -17,13 +17,21 @@ using namespace qv720;
 template <class Owner>
 Owner& OwnerIn(Firmware& fw);
 template <>
-AxisBank& OwnerIn<AxisBank>(Firmware& fw) { return fw.axes; }
+AxisBank& OwnerIn<AxisBank>(Firmware& fw) {
+    return fw.axes;
+}
 template <>
-AxisState& OwnerIn<AxisState>(Firmware& fw) { return fw.axes.Selected(); }
+AxisState& OwnerIn<AxisState>(Firmware& fw) {
+    return fw.axes.Selected();
+}
 template <>
-ProfileParameters& OwnerIn<ProfileParameters>(Firmware& fw) { return fw.axes.Selected().pending; }
+ProfileParameters& OwnerIn<ProfileParameters>(Firmware& fw) {
+    return fw.axes.Selected().pending;
+}
 template <>
-ServoFilter& OwnerIn<ServoFilter>(Firmware& fw) { return fw.axes.Selected().filter; }
+ServoFilter& OwnerIn<ServoFilter>(Firmware& fw) {
+    return fw.axes.Selected().filter;
+}
 
 template <class>
 struct MemberOf;
@@ -199,7 +207,8 @@ Outcome SetAlarmInput(Firmware& fw, const Command& c) {
 
 // Bits 1-7 record events; a set mask bit resets its status bit. Motion done follows the axis.
 constexpr uint16_t kResettableEvents = 0xFE;
-constexpr uint16_t kStateBits = kStsMotionDone | kStsLoopClosed | kStsAxisOn | kStsInMotion | kStsLimitsOn | kStsAxisField;
+constexpr uint16_t kStateBits = kStsMotionDone | kStsLoopClosed | kStsAxisOn | kStsInMotion | kStsLimitsOn |
+                                kStsAxisField;
 
 Outcome ResetStatus(Firmware& fw, const Command& c) {
     if (!Within(c, 0xFF)) return Outcome::Rejected;
@@ -293,5 +302,5 @@ void RegisterAxisCommands(CommandTable& t) {
 
 const CommandRegistration kAxisCommands(&RegisterAxisCommands);
 
-} // namespace
-} // namespace sim
+}  // namespace
+}  // namespace sim

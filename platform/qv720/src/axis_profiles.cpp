@@ -39,7 +39,8 @@ ProfileStep Trapezoid(const AxisState& a) {
 ProfileStep SCurve(const AxisState& a) {
     const double maxAccel = std::fabs(FromFix16(a.active.maxAcceleration));
     const double direction = a.active.position < a.profilePosition ? -1.0 : 1.0;
-    const double accel = std::min(std::max(a.profileAcceleration * direction, 0.0) + FromFrac32(a.active.jerk), maxAccel);
+    const double accel =
+        std::min(std::max(a.profileAcceleration * direction, 0.0) + FromFrac32(a.active.jerk), maxAccel);
     return ToTarget(a, std::fabs(FromFix16(a.active.velocity)), accel, maxAccel);
 }
 
@@ -63,7 +64,7 @@ ProfileStep SlowDown(const AxisState& a) {
     return {a.profilePosition + v, v, speed > 0.0};
 }
 
-} // namespace
+}  // namespace
 
 ProfileStep NextProfileStep(const AxisState& a, double masterStep) {
     if (a.stopping) return SlowDown(a);
@@ -76,4 +77,4 @@ ProfileStep NextProfileStep(const AxisState& a, double masterStep) {
     }
 }
 
-} // namespace sim
+}  // namespace sim

@@ -13,4 +13,4 @@ struct ProfileStep {
 // masterStep: what the master of a geared axis gained in this period.
 ProfileStep NextProfileStep(const AxisState& axis, double masterStep);
 
-} // namespace sim
+}  // namespace sim

@@ -83,7 +83,7 @@ void RegisterCaptureCommands(CommandTable& t) {
 
 const CommandRegistration kCapture(&RegisterCaptureCommands);
 
-} // namespace
+}  // namespace
 
 bool DspMemory::SetSpyItems(uint16_t mode, const std::array<SpyItem, 9>& items) {
     unsigned count = 0;
@@ -136,4 +136,4 @@ void DspMemory::AppendSample(const uint16_t* words, unsigned count) {
     SetProgramValue(buffer->countAddress, static_cast<uint16_t>(used + count));
 }
 
-} // namespace sim
+}  // namespace sim

@@ -18,7 +18,7 @@ void Append(std::deque<T>& log, const T& entry) {
     log.push_back(entry);
 }
 
-} // namespace
+}  // namespace
 
 Card::Card(CardKind kind, unsigned number, unsigned baseAddress, int cardType)
     : kind_(kind), number_(number), base_(baseAddress) {
@@ -196,4 +196,4 @@ void Card::SetTransactionHook(std::function<void(const Transaction&)> hook) {
     hook_ = std::move(hook);
 }
 
-} // namespace sim
+}  // namespace sim

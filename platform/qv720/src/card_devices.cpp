@@ -70,8 +70,7 @@ public:
             *information = sizeof status;
             return STATUS_SUCCESS;
         }
-        default:
-            return STATUS_INVALID_DEVICE_REQUEST;
+        default: return STATUS_INVALID_DEVICE_REQUEST;
         }
     }
 
@@ -94,7 +93,7 @@ NTSTATUS OpenCard(const std::shared_ptr<Card>& card, std::shared_ptr<int>& openC
     return STATUS_SUCCESS;
 }
 
-} // namespace
+}  // namespace
 
 CardDevice::CardDevice(std::shared_ptr<Card> card) : card_(std::move(card)), openCount_(std::make_shared<int>(0)) {}
 
@@ -103,9 +102,7 @@ NTSTATUS CardDevice::Open(std::string_view remainder, uint32_t, uint32_t, std::s
     return OpenCard(card_, openCount_, file);
 }
 
-void PortIoDriver::Add(std::shared_ptr<Card> card) {
-    cards_.push_back({std::move(card), std::make_shared<int>(0)});
-}
+void PortIoDriver::Add(std::shared_ptr<Card> card) { cards_.push_back({std::move(card), std::make_shared<int>(0)}); }
 
 NTSTATUS PortIoDriver::Open(std::string_view remainder, uint32_t, uint32_t, std::shared_ptr<FileObject>* file) {
     // "\isa\io<base>,<length>" with an optional "\irq<n>"; numbers hexadecimal but the irq.
@@ -117,7 +114,8 @@ NTSTATUS PortIoDriver::Open(std::string_view remainder, uint32_t, uint32_t, std:
     if (!rest.empty()) {
         int irqUsed = 0;
         std::string tail(rest);
-        if (std::sscanf(tail.c_str(), "\\irq%u%n", &irq, &irqUsed) != 1 || static_cast<std::size_t>(irqUsed) != tail.size())
+        if (std::sscanf(tail.c_str(), "\\irq%u%n", &irq, &irqUsed) != 1 ||
+            static_cast<std::size_t>(irqUsed) != tail.size())
             return STATUS_OBJECT_NAME_NOT_FOUND;
     }
     if (length != qv720::kPortIoRangeLength) return STATUS_INVALID_PARAMETER;
@@ -126,4 +124,4 @@ NTSTATUS PortIoDriver::Open(std::string_view remainder, uint32_t, uint32_t, std:
     return STATUS_NO_SUCH_DEVICE;
 }
 
-} // namespace sim
+}  // namespace sim

@@ -31,7 +31,7 @@ std::vector<CommandRegistrar>& Registrars() {
     static std::vector<CommandRegistrar> registrars;
     return registrars;
 }
-} // namespace
+}  // namespace
 
 CommandRegistration::CommandRegistration(CommandRegistrar registrar) { Registrars().push_back(registrar); }
 
@@ -43,4 +43,4 @@ uint16_t EchoOf(uint16_t code, const uint16_t* args, unsigned count) {
     return sum == 0 ? 1 : sum;
 }
 
-} // namespace sim
+}  // namespace sim

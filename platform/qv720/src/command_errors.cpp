@@ -9,4 +9,4 @@ void NoteRejectedCommand(Firmware& firmware, const Command& command) {
     firmware.axes.Selected().status |= qv720::kStsHostCommandError;
 }
 
-} // namespace sim
+}  // namespace sim

@@ -193,7 +193,7 @@ void RegisterCoordCommands(CommandTable& t) {
 
 const CommandRegistration kCoord(&RegisterCoordCommands);
 
-} // namespace
+}  // namespace
 
 std::optional<CoordItem> LineSegment(const Command& c, unsigned axes) {
     if (!CountMatches(c) || c.argCount != 3 * axes + 10) return std::nullopt;
@@ -203,4 +203,4 @@ std::optional<CoordItem> LineSegment(const Command& c, unsigned axes) {
     return item;
 }
 
-} // namespace sim
+}  // namespace sim

@@ -13,7 +13,7 @@ namespace {
 constexpr uint16_t kCoordinatedMode = static_cast<uint16_t>(qv720::ProfileMode::Coordinated)
                                       << qv720::kModeProfileShift;
 
-} // namespace
+}  // namespace
 
 void CoordSystem::Map(Firmware& fw, int axis, const AxisMapRecord& map, const CoordPoint& at,
                       const CoordPoint& limits) {
@@ -109,8 +109,7 @@ void CoordSystem::Halt() {
 bool CoordSystem::LimitTripped(const Firmware& fw) const {
     for (int i = 0; i < 4; ++i) {
         const AxisState& a = fw.axes.axis[i];
-        if (a.coordinated && maps[i].set && (a.status & qv720::kStsLimits))
-            return true;
+        if (a.coordinated && maps[i].set && (a.status & qv720::kStsLimits)) return true;
     }
     return false;
 }
@@ -281,4 +280,4 @@ void CoordSystem::DriveAxes(Firmware& fw) {
     }
 }
 
-} // namespace sim
+}  // namespace sim

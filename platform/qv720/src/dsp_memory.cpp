@@ -50,4 +50,4 @@ void DspMemory::ResetDsp() {
     sampling_ = false;
 }
 
-} // namespace sim
+}  // namespace sim

@@ -30,7 +30,7 @@ const CommandRegistration kCore(&RegisterCoreCommands);
 // Reads live at 0xB0..0xFF; everything else without a routine is taken as a setting.
 bool IsReadCode(uint16_t code) { return code >= 0xB0 && code <= 0xFF; }
 
-} // namespace
+}  // namespace
 
 Firmware::Firmware() : table_(BuildTable()) {}
 
@@ -61,15 +61,12 @@ void Firmware::Execute(const Command& command) {
 
 void Firmware::Answer(const Command& command, Outcome outcome) {
     switch (outcome) {
-    case Outcome::Accepted:
-        command.SetWord(0, EchoOf(command.code, command.args, command.argCount));
-        break;
+    case Outcome::Accepted: command.SetWord(0, EchoOf(command.code, command.args, command.argCount)); break;
     case Outcome::Rejected:
         command.SetWord(0, 0);
         NoteRejectedCommand(*this, command);
         break;
-    case Outcome::Answered:
-        break;
+    case Outcome::Answered: break;
     }
 }
 
@@ -126,4 +123,4 @@ void Firmware::Tick() {
     dsp.Tick(*this);
 }
 
-} // namespace sim
+}  // namespace sim

@@ -41,9 +41,7 @@ Outcome Adc(Firmware& fw, const Command& c) {
     return Outcome::Answered;
 }
 
-Outcome ArmEncoderCapture(Firmware& fw, const Command&) {
-    return Io(fw).encoderCaptureArmed = true, Outcome::Accepted;
-}
+Outcome ArmEncoderCapture(Firmware& fw, const Command&) { return Io(fw).encoderCaptureArmed = true, Outcome::Accepted; }
 Outcome ClearEncoder(Firmware& fw, const Command& c) {
     if (c.Long(0) < 0 || c.Long(0) > 1) return Outcome::Rejected;
     Io(fw).encoders[c.Long(0)].position = 0;
@@ -59,7 +57,9 @@ Outcome EncoderVelocity(Firmware& fw, const Command& c) {
     c.SetLong(0, static_cast<int32_t>(fixed));
     return Outcome::Answered;
 }
-Outcome EncoderCapture(Firmware& fw, const Command& c) { return c.SetLong(0, Io(fw).encoderCapture), Outcome::Answered; }
+Outcome EncoderCapture(Firmware& fw, const Command& c) {
+    return c.SetLong(0, Io(fw).encoderCapture), Outcome::Answered;
+}
 Outcome EncoderStatus(Firmware& fw, const Command& c) { return c.SetWord(0, Io(fw).encoderStatus), Outcome::Answered; }
 
 Outcome HandwheelFrequency(Firmware& fw, const Command& c) {
@@ -88,5 +88,5 @@ void RegisterIoCommands(CommandTable& t) {
 
 const CommandRegistration kIo(&RegisterIoCommands);
 
-} // namespace
-} // namespace sim
+}  // namespace
+}  // namespace sim

@@ -49,7 +49,7 @@ std::optional<AxisBank::SwitchPlaces> SwitchPlacesOption(std::string_view option
     return AxisBank::SwitchPlaces{true, *low, *high};
 }
 
-} // namespace
+}  // namespace
 
 void Machine::KeepLogs(bool on) { g_keepLogs.store(on, std::memory_order_relaxed); }
 bool Machine::KeepsLogs() { return g_keepLogs.load(std::memory_order_relaxed); }
@@ -150,7 +150,8 @@ void Machine::Trace(const Transaction& t) {
     if (!trace_) return;
     char line[512];
     int at = std::snprintf(line, sizeof line, "code=0x%04x n=%u args=", t.code, t.argCount);
-    for (unsigned i = 0; i < t.argCount; ++i) at += std::snprintf(line + at, sizeof line - at, i ? ",%04x" : "%04x", t.args[i]);
+    for (unsigned i = 0; i < t.argCount; ++i)
+        at += std::snprintf(line + at, sizeof line - at, i ? ",%04x" : "%04x", t.args[i]);
     at += std::snprintf(line + at, sizeof line - at, " k=%u res=", t.resultCount);
     if (!t.failed)
         for (unsigned i = 0; i < t.resultCount; ++i)
@@ -168,4 +169,4 @@ void Machine::Trace(const PortAccess& p) {
     std::fflush(trace_);
 }
 
-} // namespace sim
+}  // namespace sim

@@ -35,7 +35,7 @@ void CloseLoop(AxisState& a, MotorState& m) {
     a.actualPosition += m.velocity;
 }
 
-} // namespace
+}  // namespace
 
 void FollowProfiles(Firmware& fw) {
     for (unsigned i = 0; i < fw.axes.axis.size(); ++i) {
@@ -50,4 +50,4 @@ void FollowProfiles(Firmware& fw) {
     }
 }
 
-} // namespace sim
+}  // namespace sim

@@ -20,9 +20,7 @@ Outcome RapidLine(Firmware& fw, const Command& c) {
 
 Outcome OverrideG0(Firmware& fw, const Command& c) { return Coord(fw).overrideG0 = c.CardFloat(0), Outcome::Accepted; }
 
-Outcome Restore(Firmware& fw, const Command&) {
-    return Coord(fw).Restore() ? Outcome::Accepted : Outcome::Rejected;
-}
+Outcome Restore(Firmware& fw, const Command&) { return Coord(fw).Restore() ? Outcome::Accepted : Outcome::Rejected; }
 
 Outcome DecelerationFlag(Firmware& fw, const Command&) {
     Coord(fw).MarkDeceleration();
@@ -65,5 +63,5 @@ void RegisterTrajectoryCommands(CommandTable& t) {
 
 const CommandRegistration kTrajectory(&RegisterTrajectoryCommands);
 
-} // namespace
-} // namespace sim
+}  // namespace
+}  // namespace sim

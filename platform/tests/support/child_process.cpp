@@ -43,4 +43,4 @@ bool BecomeUnprivileged() {
     return ::setgroups(0, nullptr) == 0 && ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0;
 }
 
-} // namespace qvtest
+}  // namespace qvtest

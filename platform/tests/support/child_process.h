@@ -15,4 +15,4 @@ std::string InChild(const std::function<std::string()>& body);
 // user cannot be taken.
 bool BecomeUnprivileged();
 
-} // namespace qvtest
+}  // namespace qvtest

@@ -39,4 +39,4 @@ private:
     bool cLocale_ = false;
 };
 
-} // namespace qvtest
+}  // namespace qvtest

@@ -52,4 +52,4 @@ void ForEachKeptInput(const std::filesystem::path& fuzzerDir, Check check) {
     }
 }
 
-} // namespace qvtest
+}  // namespace qvtest

@@ -81,8 +81,8 @@ struct BusState {
             return port.device->Control(urb.setup, {static_cast<uint8_t*>(urb.buffer), length});
         }
         case UrbFunction::BulkOrInterruptTransfer: {
-            auto pipe = std::find_if(port.pipes.begin(), port.pipes.end(),
-                                     [&](const PipeRecord& r) { return &r == urb.pipe; });
+            auto pipe =
+                std::find_if(port.pipes.begin(), port.pipes.end(), [&](const PipeRecord& r) { return &r == urb.pipe; });
             if (pipe == port.pipes.end() || (urb.length && !urb.buffer)) {
                 *refused = STATUS_INVALID_PARAMETER;
                 return {Answer::Stall, 0};
@@ -92,11 +92,11 @@ struct BusState {
             if (first && !in) port.device->Record({WireEvent::DataOut, {}, pipe->endpoint, {data.begin(), data.end()}});
             Answer answer = port.device->Transfer(pipe->endpoint, data);
             if (in && answer.kind == Answer::Done)
-                port.device->Record({WireEvent::DataIn, {}, pipe->endpoint, {data.begin(), data.begin() + answer.bytes}});
+                port.device->Record(
+                    {WireEvent::DataIn, {}, pipe->endpoint, {data.begin(), data.begin() + answer.bytes}});
             return answer;
         }
-        case UrbFunction::SelectConfiguration:
-            return SelectConfiguration(port, urb, first);
+        case UrbFunction::SelectConfiguration: return SelectConfiguration(port, urb, first);
         }
         return {Answer::Stall, 0};
     }
@@ -243,10 +243,8 @@ NTSTATUS DispatchPnp(Port& port, IRP* irp, std::vector<Port*>* deleted) {
     case IRP_MN_CANCEL_STOP_DEVICE:
     case IRP_MN_QUERY_REMOVE_DEVICE:
     case IRP_MN_CANCEL_REMOVE_DEVICE:
-    case IRP_MN_SURPRISE_REMOVAL:
-        return STATUS_SUCCESS;
-    default:
-        return irp->IoStatus.Status;  // not ours to answer
+    case IRP_MN_SURPRISE_REMOVAL: return STATUS_SUCCESS;
+    default: return irp->IoStatus.Status;  // not ours to answer
     }
 }
 
@@ -297,7 +295,7 @@ BusState& State() {
     return state;
 }
 
-} // namespace
+}  // namespace
 
 Bus& Bus::Instance() {
     static Bus bus;
@@ -366,4 +364,4 @@ std::string Bus::InstanceId(int number) {
     return port && port->present ? port->instanceId : std::string();
 }
 
-} // namespace usb
+}  // namespace usb

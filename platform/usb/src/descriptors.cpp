@@ -29,4 +29,4 @@ std::optional<InterfaceDescriptor> FindInterface(std::span<const uint8_t> config
     return std::nullopt;
 }
 
-} // namespace usb
+}  // namespace usb

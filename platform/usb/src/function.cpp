@@ -28,4 +28,4 @@ void UsbFunction::Changed() {
     if (handler) handler();
 }
 
-} // namespace usb
+}  // namespace usb

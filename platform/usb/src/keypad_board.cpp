@@ -30,7 +30,7 @@ bool IsInRequest(uint8_t request) {
 
 constexpr uint32_t kFlashHalfPeriodMicros = 500000;
 
-} // namespace
+}  // namespace
 
 KeypadBoard::KeypadBoard(unsigned number) : code_(kCodeMemorySize, 0xFF) {
     char serial[16];
@@ -46,7 +46,7 @@ std::string KeypadBoard::HardwareId() const { return kHardwareId; }
 
 std::vector<uint8_t> KeypadBoard::DeviceDescriptor() const {
     std::vector<uint8_t> d = {18, kDescriptorDevice};
-    PutWord(d, 0x0110);                      // USB 1.1
+    PutWord(d, 0x0110);                         // USB 1.1
     d.insert(d.end(), {0xFF, 0x00, 0x00, 64});  // vendor class, endpoint 0 packet size
     PutWord(d, kVendorId);
     PutWord(d, kProductId);
@@ -134,8 +134,7 @@ Answer KeypadBoard::StandardRequest(const SetupPacket& setup, std::span<uint8_t>
         for (std::size_t i = 0; i < chars; ++i) PutWord(d, static_cast<uint16_t>(text->second[i]));
         return Copy(d, data);
     }
-    default:
-        return {Answer::Stall, 0};
+    default: return {Answer::Stall, 0};
     }
 }
 
@@ -196,8 +195,7 @@ Answer KeypadBoard::Transfer(uint8_t endpoint, std::span<uint8_t> data) {
             out_.remaining = n ? out_.remaining - static_cast<uint32_t>(n) : 0;
         }
         return {Answer::Done, static_cast<uint32_t>(data.size())};
-    case kEndpointOut1:
-        return {Answer::Done, static_cast<uint32_t>(data.size())};
+    case kEndpointOut1: return {Answer::Done, static_cast<uint32_t>(data.size())};
     case kEndpointIn2: {
         if (inQueue_.empty()) return {Answer::Pending, 0};
         std::size_t n = std::min(data.size(), inQueue_.size());
@@ -205,10 +203,8 @@ Answer KeypadBoard::Transfer(uint8_t endpoint, std::span<uint8_t> data) {
         inQueue_.erase(inQueue_.begin(), inQueue_.begin() + static_cast<std::ptrdiff_t>(n));
         return {Answer::Done, static_cast<uint32_t>(n)};
     }
-    case kEndpointIn1:
-        return {Answer::Pending, 0};  // nothing to report
-    default:
-        return {Answer::Stall, 0};
+    case kEndpointIn1: return {Answer::Pending, 0};  // nothing to report
+    default: return {Answer::Stall, 0};
     }
 }
 
@@ -262,4 +258,4 @@ std::vector<uint8_t> KeypadBoard::ReadCodeMemory(uint16_t address, std::size_t l
     return {code_.begin() + address, code_.begin() + address + static_cast<std::ptrdiff_t>(n)};
 }
 
-} // namespace usb
+}  // namespace usb

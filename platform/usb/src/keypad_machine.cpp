@@ -25,5 +25,5 @@ struct Registration {
     }
 } const kRegistration;
 
-} // namespace
-} // namespace usb
+}  // namespace
+}  // namespace usb

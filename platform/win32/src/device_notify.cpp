@@ -54,7 +54,7 @@ void OnInterfaceChange(const kern::GUID& interfaceClass, const std::string& link
                           InterfaceNotice(interfaceClass, link));
 }
 
-} // namespace
+}  // namespace
 
 HDEVNOTIFY RegisterDeviceNotificationA(HANDLE recipient, void* filter, DWORD flags) {
     auto* header = static_cast<DEV_BROADCAST_HDR*>(filter);
@@ -66,7 +66,8 @@ HDEVNOTIFY RegisterDeviceNotificationA(HANDLE recipient, void* filter, DWORD fla
     }
     auto& s = TheState();
     std::call_once(s.listening, [] { kern::DeviceInterfaces::AddListener(&OnInterfaceChange); });
-    auto* registration = new Registration{recipient, static_cast<DEV_BROADCAST_DEVICEINTERFACE_A*>(filter)->dbcc_classguid,
+    auto* registration = new Registration{recipient,
+                                          static_cast<DEV_BROADCAST_DEVICEINTERFACE_A*>(filter)->dbcc_classguid,
                                           (flags & DEVICE_NOTIFY_ALL_INTERFACE_CLASSES) != 0};
     std::lock_guard lock(s.mutex);
     // A registration outlives nothing it names: those of destroyed windows go now.
@@ -103,4 +104,4 @@ void BroadcastDeviceChange(WPARAM event, const DEV_BROADCAST_HDR* data) {
     }
 }
 
-} // namespace w32
+}  // namespace w32

@@ -55,7 +55,7 @@ BOOL Complete(kern::NTSTATUS status) {
     return Fail(ErrorFromStatus(status));
 }
 
-} // namespace
+}  // namespace
 
 DWORD ErrorFromStatus(kern::NTSTATUS status) {
     using namespace kern;
@@ -85,8 +85,8 @@ DWORD ErrorFromStatus(kern::NTSTATUS status) {
     }
 }
 
-HANDLE CreateFileA(const char* fileName, DWORD desiredAccess, DWORD shareMode, void*, DWORD creationDisposition,
-                   DWORD, HANDLE) {
+HANDLE CreateFileA(const char* fileName, DWORD desiredAccess, DWORD shareMode, void*, DWORD creationDisposition, DWORD,
+                   HANDLE) {
     if (!fileName) {
         t_lastError = ERROR_INVALID_PARAMETER;
         return INVALID_HANDLE_VALUE;
@@ -147,4 +147,4 @@ void Sleep(DWORD milliseconds) { plat::SleepMillis(milliseconds); }
 
 DWORD GetTickCount() { return static_cast<DWORD>(plat::NowMicros() / 1000); }
 
-} // namespace w32
+}  // namespace w32

@@ -12,4 +12,4 @@ void SendSystemMessage(HWND window, UINT message, WPARAM wParam, std::shared_ptr
 // Every live window without a parent.
 std::vector<HWND> TopLevelWindows();
 
-} // namespace w32
+}  // namespace w32

@@ -110,7 +110,7 @@ void Enqueue(std::thread::id thread, Item item) {
     queue.arrived.notify_all();
 }
 
-} // namespace
+}  // namespace
 
 ATOM RegisterClassA(const WNDCLASSA* windowClass) {
     if (!windowClass || !windowClass->lpszClassName || !windowClass->lpfnWndProc) {
@@ -135,8 +135,8 @@ HWND CreateWindowExA(DWORD, const char* className, const char* windowName, DWORD
         return nullptr;
     }
     HWND window = reinterpret_cast<HWND>(s.nextWindow += 4);
-    s.windows[window] = Window{std::this_thread::get_id(), found->second.lpfnWndProc, className,
-                               windowName ? windowName : "", parent, 0};
+    s.windows[window] = Window{
+        std::this_thread::get_id(), found->second.lpfnWndProc, className, windowName ? windowName : "", parent, 0};
     return window;
 }
 
@@ -288,4 +288,4 @@ std::vector<HWND> TopLevelWindows() {
     return windows;
 }
 
-} // namespace w32
+}  // namespace w32

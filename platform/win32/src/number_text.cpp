@@ -17,7 +17,7 @@ bool DropPlus(std::string_view& text) {
     return text.empty() || text.front() != '-';
 }
 
-} // namespace
+}  // namespace
 
 std::optional<int32_t> ParseDecimalInt(std::string_view text) {
     int32_t value;
@@ -93,4 +93,4 @@ std::string FormatGeneral(double value) {
     return out;
 }
 
-} // namespace w32
+}  // namespace w32

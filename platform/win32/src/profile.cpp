@@ -102,7 +102,7 @@ std::optional<int32_t> ParseHexInt(std::string_view digits) {
     return int32_t(value);
 }
 
-} // namespace
+}  // namespace
 
 std::optional<std::string> ReadProfileFile(const char* fileName) {
     FileRead r = ReadWholeFile(fileName);
@@ -164,14 +164,15 @@ int WriteProfileString(const char* section, const char* key, const char* value, 
     return plat::ReplaceFile(fileName, text.Text());
 }
 
-} // namespace
+}  // namespace
 
 BOOL WritePrivateProfileStringA(const char* section, const char* key, const char* value, const char* fileName) {
     const int error = WriteProfileString(section, key, value, fileName);
     if (error == 0) return TRUE;
     // The file is created when missing, so a missing name can only be its directory.
-    SetLastError(error == EINVAL ? ERROR_INVALID_PARAMETER : error == ENOENT ? ERROR_PATH_NOT_FOUND
-                                                                             : ErrorFromErrno(error));
+    SetLastError(error == EINVAL   ? ERROR_INVALID_PARAMETER
+                 : error == ENOENT ? ERROR_PATH_NOT_FOUND
+                                   : ErrorFromErrno(error));
     return FALSE;
 }
 
@@ -190,8 +191,8 @@ int32_t IniFile::ReadInteger(std::string_view section, std::string_view ident, i
     std::optional<std::string> text = Lookup(section, ident);
     if (!text) return defaultValue;
     std::string_view t = *text;
-    std::optional<int32_t> value = (t.size() > 2 && t[0] == '0' && (t[1] == 'x' || t[1] == 'X')) ? ParseHexInt(t.substr(2))
-                                                                                                  : ParseDecimalInt(t);
+    std::optional<int32_t> value =
+        (t.size() > 2 && t[0] == '0' && (t[1] == 'x' || t[1] == 'X')) ? ParseHexInt(t.substr(2)) : ParseDecimalInt(t);
     return value.value_or(defaultValue);
 }
 
@@ -232,4 +233,4 @@ bool IniFile::ValueExists(std::string_view section, std::string_view ident) cons
     return Lookup(section, ident).has_value();
 }
 
-} // namespace w32
+}  // namespace w32

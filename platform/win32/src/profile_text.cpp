@@ -17,11 +17,13 @@ std::string_view Trim(std::string_view s) {
 char Lower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
 
 bool SameName(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Lower(x) == Lower(y); });
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Lower(x) == Lower(y); });
 }
 
 std::string_view Unquote(std::string_view v) {
-    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) return v.substr(1, v.size() - 2);
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+        return v.substr(1, v.size() - 2);
     return v;
 }
 
@@ -32,8 +34,8 @@ struct Line {
     size_t contentEnd = 0;  // before its line break
     size_t next = 0;        // first byte of the next line
     LineKind kind = LineKind::Blank;
-    std::string_view name;  // section or key name
-    std::string_view value; // key value
+    std::string_view name;   // section or key name
+    std::string_view value;  // key value
 };
 
 // Walks the lines of a text; f returns false to stop.
@@ -73,8 +75,8 @@ void ForEachLine(std::string_view text, F f) {
 struct Location {
     bool sectionFound = false;
     size_t sectionBegin = 0;
-    size_t sectionEnd = 0;      // first byte after the section's last line
-    size_t afterContent = 0;    // first byte after the section's last non-blank line
+    size_t sectionEnd = 0;    // first byte after the section's last line
+    size_t afterContent = 0;  // first byte after the section's last non-blank line
     std::optional<Line> key;
 };
 
@@ -121,7 +123,7 @@ void AddUnique(std::vector<std::string>& names, std::string_view name) {
     names.emplace_back(name);
 }
 
-} // namespace
+}  // namespace
 
 std::optional<std::string_view> ProfileText::Find(std::string_view section, std::string_view key) const {
     Location at = Locate(text_, section, key);
@@ -156,7 +158,8 @@ std::vector<std::string> ProfileText::KeyNames(std::string_view section) const {
 bool ProfileText::IsWritable(std::string_view section, std::string_view key, std::string_view value) {
     if (Trim(section).empty() || HasLineBreak(section) || section.find(']') != std::string_view::npos) return false;
     std::string_view k = Trim(key);
-    if (k.empty() || HasLineBreak(key) || key.find('=') != std::string_view::npos || k.front() == ';' || k.front() == '[')
+    if (k.empty() || HasLineBreak(key) || key.find('=') != std::string_view::npos || k.front() == ';' ||
+        k.front() == '[')
         return false;
     return !HasLineBreak(value);
 }
@@ -190,4 +193,4 @@ void ProfileText::DeleteSection(std::string_view section) {
     if (at.sectionFound) text_.erase(at.sectionBegin, at.sectionEnd - at.sectionBegin);
 }
 
-} // namespace w32
+}  // namespace w32

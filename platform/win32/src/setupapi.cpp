@@ -36,7 +36,7 @@ BOOL Fail(DWORD error) {
     return FALSE;
 }
 
-} // namespace
+}  // namespace
 
 HDEVINFO SetupDiGetClassDevsA(const GUID* classGuid, const char*, HWND, DWORD flags) {
     if (!classGuid || !(flags & DIGCF_DEVICEINTERFACE)) {
@@ -64,8 +64,8 @@ BOOL SetupDiEnumDeviceInterfaces(HDEVINFO handle, SP_DEVINFO_DATA*, const GUID* 
 }
 
 BOOL SetupDiGetDeviceInterfaceDetailA(HDEVINFO handle, SP_DEVICE_INTERFACE_DATA* data,
-                                      SP_DEVICE_INTERFACE_DETAIL_DATA_A* detail, DWORD detailSize,
-                                      DWORD* requiredSize, SP_DEVINFO_DATA*) {
+                                      SP_DEVICE_INTERFACE_DETAIL_DATA_A* detail, DWORD detailSize, DWORD* requiredSize,
+                                      SP_DEVINFO_DATA*) {
     InfoSet* set = Find(handle);
     if (!set) return Fail(ERROR_INVALID_HANDLE);
     if (!data || data->Reserved == 0 || data->Reserved > set->paths.size()) return Fail(ERROR_INVALID_PARAMETER);
@@ -94,4 +94,4 @@ BOOL SetupDiDestroyDeviceInfoList(HDEVINFO handle) {
     return TRUE;
 }
 
-} // namespace w32
+}  // namespace w32

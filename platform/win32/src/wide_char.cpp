@@ -30,12 +30,12 @@ int Fail(DWORD error) {
     return 0;
 }
 
-} // namespace
+}  // namespace
 
 int WideCharToMultiByte(UINT codePage, DWORD flags, const WCHAR* wide, int wideLength, char* multi, int multiLength,
                         const char* defaultChar, BOOL* usedDefaultChar) {
-    if ((codePage != CP_ACP && codePage != CP_UTF8) || !wide || wideLength == 0 || wideLength < -1 ||
-        multiLength < 0 || (multiLength > 0 && !multi) || flags != 0)
+    if ((codePage != CP_ACP && codePage != CP_UTF8) || !wide || wideLength == 0 || wideLength < -1 || multiLength < 0 ||
+        (multiLength > 0 && !multi) || flags != 0)
         return Fail(ERROR_INVALID_PARAMETER);
     if (codePage == CP_UTF8 && (defaultChar || usedDefaultChar)) return Fail(ERROR_INVALID_PARAMETER);
     if (usedDefaultChar) *usedDefaultChar = FALSE;
@@ -65,4 +65,4 @@ int WideCharToMultiByte(UINT codePage, DWORD flags, const WCHAR* wide, int wideL
     return static_cast<int>(out.size());
 }
 
-} // namespace w32
+}  // namespace w32

@@ -168,8 +168,9 @@ void DrawGlyph(QPainter& p, Glyph g) {
     auto page = [&](QRectF r) {
         p.setBrush(paper);
         p.drawRect(r);
-        for (int i = 1; i < 4; ++i) p.drawLine(QPointF(r.left() + 3, r.top() + i * r.height() / 4),
-                                              QPointF(r.right() - 3, r.top() + i * r.height() / 4));
+        for (int i = 1; i < 4; ++i)
+            p.drawLine(QPointF(r.left() + 3, r.top() + i * r.height() / 4),
+                       QPointF(r.right() - 3, r.top() + i * r.height() / 4));
     };
     auto window = [&](QRectF r) {
         p.setBrush(paper);
@@ -279,7 +280,7 @@ void DrawGlyph(QPainter& p, Glyph g) {
     }
 }
 
-} // namespace
+}  // namespace
 
 QPixmap Splash(QSize size) {
     QPixmap pixmap = Blank(size);
@@ -363,4 +364,4 @@ QIcon Icon(Glyph glyph) {
     return QIcon(pixmap);
 }
 
-} // namespace pictures
+}  // namespace pictures

@@ -19,10 +19,12 @@ int LandscapeCount();
 QPixmap Landscape(int index, QSize size);
 
 // Toolbar and menu pictures, by the name of the command they stand for.
+// clang-format off
 enum class Glyph {
     New, Open, Save, SaveAs, Cut, Copy, Paste, Cascade, TileVertical, TileHorizontal,
     Axis, Coordinate, Io, Base, Option, Table, Pid, Run, About, Exit,
 };
+// clang-format on
 QIcon Icon(Glyph glyph);
 
-} // namespace pictures
+}  // namespace pictures

@@ -33,7 +33,7 @@ QLabel* Link(const QString& name, const QString& href, const QString& text) {
     return label;
 }
 
-} // namespace
+}  // namespace
 
 TAboutForm::TAboutForm(WorkbenchDialogs& dialogs, const Forms& forms)
     : dialogs_(dialogs), forms_(forms), Lb_VersionInfo_(new QLabel(QStringLiteral("VersionInfo"))),
@@ -72,11 +72,13 @@ TAboutForm::TAboutForm(WorkbenchDialogs& dialogs, const Forms& forms)
     layout->addWidget(scrollText_, 3, 0, 1, 3);
     layout->addWidget(new QLabel(QStringLiteral("Web:")), 4, 0);
     layout->addWidget(Link(QStringLiteral("LinkLabel1"), QString::fromLatin1(kWebAddress),
-                           QString::fromLatin1(kWebAddress)), 4, 1, 1, 2);
+                           QString::fromLatin1(kWebAddress)),
+                      4, 1, 1, 2);
     layout->addWidget(new QLabel(QStringLiteral("Mail:")), 5, 0);
     layout->addWidget(Link(QStringLiteral("MailLabel1"),
                            QStringLiteral("mailto:%1?subject=%2").arg(kMailAddress, kMailSubject),
-                           QString::fromLatin1(kMailAddress)), 5, 1, 1, 2);
+                           QString::fromLatin1(kMailAddress)),
+                      5, 1, 1, 2);
     layout->addWidget(FlatButton1_, 6, 0, 1, 3, Qt::AlignHCenter);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     FlatButton1_->setDefault(true);

@@ -32,7 +32,8 @@ TLandScapeForm::TLandScapeForm() : blink_(new BlinkingLabel(QStringLiteral("Whic
     blink_->setBlinkInterval(800);
     blink_->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: bold;"));
     layout->addWidget(blink_, 2, 2, Qt::AlignCenter);
-    layout->addWidget(new QLabel(QStringLiteral("Pictures drawn by the workbench itself, no camera needed.")), 4, 0, 1, 3);
+    layout->addWidget(new QLabel(QStringLiteral("Pictures drawn by the workbench itself, no camera needed.")), 4, 0, 1,
+                      3);
     auto* button = new QPushButton(QStringLiteral("Thank you for watching"));
     button->setObjectName("FlatButton1");
     connect(button, &QPushButton::clicked, this, &TLandScapeForm::FlatButton1Click);

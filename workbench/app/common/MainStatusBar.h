@@ -13,8 +13,10 @@ class QProgressBar;
 class MainStatusBar : public QStatusBar {
     Q_OBJECT
 public:
+    // clang-format off
     enum Panel { GaugePanel = 0, MessagePanel = 1, IntrCounterPanel = 2, IntrStatusPanel = 3, NumLockPanel = 4,
                  LinePanel = 5, ColumnPanel = 6, ClockPanel = 7, PanelCount = 8 };
+    // clang-format on
 
     explicit MainStatusBar(QWidget* parent = nullptr);
 

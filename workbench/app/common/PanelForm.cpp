@@ -35,8 +35,7 @@ void PanelForm::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (auto* button = qobject_cast<QPushButton*>(focusWidget()); button && !event->isAutoRepeat())
-            button->click();
+        if (auto* button = qobject_cast<QPushButton*>(focusWidget()); button && !event->isAutoRepeat()) button->click();
         return;
     case Qt::Key_Escape: return;
     default: QDialog::keyPressEvent(event);

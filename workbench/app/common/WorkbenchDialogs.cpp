@@ -30,12 +30,12 @@ QWidget* ShownWindow(QWidget* widget) {
 
 bool StaysOnTop(const QWidget& window) { return window.windowFlags().testFlag(Qt::WindowStaysOnTopHint); }
 
-} // namespace
+}  // namespace
 
 DialogPlacement WorkbenchDialogs::PlaceFor(QWidget* asker) const {
     DialogPlacement place;
-    for (QWidget* candidate : {asker, QApplication::activeModalWidget(), QApplication::activeWindow(),
-                               static_cast<QWidget*>(mainWindow_)}) {
+    for (QWidget* candidate :
+         {asker, QApplication::activeModalWidget(), QApplication::activeWindow(), static_cast<QWidget*>(mainWindow_)}) {
         place.owner = ShownWindow(candidate);
         if (place.owner) break;
     }

@@ -19,7 +19,7 @@ QStringList Reals(std::initializer_list<double> values) {
     return texts;
 }
 
-} // namespace
+}  // namespace
 
 PanelKit::PanelKit(WorkbenchDialogs& dialogs, MainStatusBar& statusBar, std::function<void(const QString&)> recordLine)
     : dialogs_(dialogs), statusBar_(statusBar), recordLine_(std::move(recordLine)) {}
@@ -79,7 +79,7 @@ QString Call(const char* name, const QStringList& args) {
     return QString::fromLatin1(name) + QLatin1Char('(') + args.join(QLatin1Char(',')) + QLatin1Char(')');
 }
 
-} // namespace
+}  // namespace
 
 QString PanelKit::CallText(int16_t result, const char* name, const QStringList& args) {
     return QString::number(result) + QLatin1Char('=') + Call(name, args);
@@ -90,7 +90,8 @@ void PanelKit::ShowCallError(int16_t result, const char* name, const QStringList
 }
 
 void PanelKit::Log(int16_t result, const char* name, const QStringList& args, const QString& readValue) {
-    const QString status = CallText(result, name, args) + (readValue.isNull() ? QString() : QLatin1Char(':') + readValue);
+    const QString status =
+        CallText(result, name, args) + (readValue.isNull() ? QString() : QLatin1Char(':') + readValue);
     statusBar_.SetText(MainStatusBar::MessagePanel, status);
     if (result != 0) {
         dialogs_.Show(MessageIcon::Error, tr("Command executing error ") + status);
@@ -107,9 +108,7 @@ void PanelKit::LogCallInt(int16_t result, const char* name, int32_t value) {
 
 void PanelKit::LogCallReal(int16_t result, const char* name, double a) { Log(result, name, Reals({a})); }
 
-void PanelKit::LogCallReal2(int16_t result, const char* name, double a, double b) {
-    Log(result, name, Reals({a, b}));
-}
+void PanelKit::LogCallReal2(int16_t result, const char* name, double a, double b) { Log(result, name, Reals({a, b})); }
 
 void PanelKit::LogCallReal3(int16_t result, const char* name, double a, double b, double c) {
     Log(result, name, Reals({a, b, c}));

@@ -42,8 +42,7 @@ enum Page { PageT, PageS, PageV, PageG, kPageCount };
 // Where a value field stands.
 enum Place { Filter, Main, OnPageT, OnPageS, OnPageV, OnPageG };
 
-
-} // namespace
+}  // namespace
 
 // A field that sends one parameter when it is left; integers travel through the double.
 struct TAxisForm::ValueField {
@@ -92,6 +91,7 @@ const std::vector<TAxisForm::ValueField>& ValueFields() {
                    double low, double high, int16_t (*send)(double), const char* call, double AxisSettings::*store) {
         return F{edit, label, caption, initial, place, true, low, high, send, call, store, nullptr};
     };
+    // clang-format off
     static const std::vector<F> fields = {
         gain("Ed_Kp", "Lb_Kp", AXIS_TEXT("Kp："), [](double v) { return QV_SetKp(v); }, "QV_SetKp", &AxisSettings::Kp),
         gain("Ed_Ki", "Lb_Ki", AXIS_TEXT("Ki："), [](double v) { return QV_SetKi(v); }, "QV_SetKi", &AxisSettings::Ki),
@@ -139,13 +139,14 @@ const std::vector<TAxisForm::ValueField>& ValueFields() {
         real("Ed_Ratio", "Label20", AXIS_TEXT("Ratio："), "0", OnPageG, -kVelocityLimit, kVelocityLimit,
              [](double v) { return QV_SetRatio(v); }, "QV_SetRatio", &AxisSettings::Ratio),
     };
+    // clang-format on
     return fields;
 }
 
 const std::vector<TAxisForm::Switch>& Switches() {
     static const std::vector<TAxisForm::Switch> switches = {
-        {"Cb_AxisOn", AXIS_TEXT("   Servo On/Off"), false, &AxisSettings::AxisOn, QV_AxisOff, "QV_AxisOff",
-         QV_AxisOn, "QV_AxisOn"},
+        {"Cb_AxisOn", AXIS_TEXT("   Servo On/Off"), false, &AxisSettings::AxisOn, QV_AxisOff, "QV_AxisOff", QV_AxisOn,
+         "QV_AxisOn"},
         {"Cb_LoopClosed", AXIS_TEXT("Loop Closed/Open"), true, &AxisSettings::LoopClosed, QV_OpenLp, "QV_OpenLp",
          QV_CloseLp, "QV_CloseLp"},
         {"Cb_AutoStopOn", AXIS_TEXT("Auto Stop On/Off"), true, &AxisSettings::AutoStopOn, QV_AuStpOff, "QV_AuStpOff",
@@ -219,7 +220,7 @@ const PurposeButton kPurposeButtons[] = {
     {"Bt_EncPos", AXIS_TEXT("Encode  Pos"), 6},
 };
 
-} // namespace
+}  // namespace
 
 TAxisForm::TAxisForm(qvcmd::Workbench& wb, PanelKit& kit, WorkbenchDialogs& dialogs, Forms& forms)
     : PanelForm(QStringLiteral("AxisForm"), tr("Axis Control"), true), wb_(wb), kit_(kit), dialogs_(dialogs),
@@ -267,7 +268,9 @@ TAxisForm::TAxisForm(qvcmd::Workbench& wb, PanelKit& kit, WorkbenchDialogs& dial
 
     std::array<int, OnPageG + 1> placed{};
     auto place = [&](Place where, QLabel* label, QLineEdit* edit) {
-        QGridLayout* grid = where == Filter ? filterGrid : where == Main ? mainGrid : pageGrids[size_t(where - OnPageT)];
+        QGridLayout* grid = where == Filter ? filterGrid
+                            : where == Main ? mainGrid
+                                            : pageGrids[size_t(where - OnPageT)];
         const int n = placed[size_t(where)]++;
         const int perRow = where == Filter ? 1 : kFieldsPerRow;
         grid->addWidget(label, n / perRow, (n % perRow) * 2);

@@ -50,7 +50,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-
     qvcmd::AxisSettings& Record();
     void FieldExit(const ValueField& field, QLineEdit* edit);
     void SwitchMouseDown(const Switch& s, QCheckBox& box);

@@ -36,8 +36,7 @@ auto WithSensePause(CmdResult (*call)(uint16_t)) {
     };
 }
 
-
-} // namespace
+}  // namespace
 
 TBaseForm::TBaseForm(WorkbenchApp& app)
     : PanelForm(QStringLiteral("BaseForm"), tr("Base Parameters Setting"), true), app_(app), wb_(app.wb),

@@ -20,7 +20,7 @@ struct Forms;
 namespace qvcmd {
 struct CardSettings;
 struct Workbench;
-} // namespace qvcmd
+}  // namespace qvcmd
 
 class TBaseForm : public PanelForm {
     Q_OBJECT

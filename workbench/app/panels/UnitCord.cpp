@@ -54,8 +54,7 @@ const ModeDef& Mode(int mode) {
 
 constexpr int kFirstArcByRadius = 6;
 
-
-} // namespace
+}  // namespace
 
 void TCordForm::Input::SetEnabled(bool on) const {
     label->setEnabled(on);
@@ -142,8 +141,8 @@ TCordForm::TCordForm(qvcmd::Workbench& wb, PanelKit& kit)
     Compact(*modeGrid);
     auto* modes = new QButtonGroup(Gb_InterpMode);
     for (int mode = 0; mode < kModeCount; ++mode) {
-        QRadioButton* r = radio(QStringLiteral("Rb_InterpMode%1").arg(mode), tr(Mode(mode).caption), Gb_InterpMode,
-                                modes);
+        QRadioButton* r =
+            radio(QStringLiteral("Rb_InterpMode%1").arg(mode), tr(Mode(mode).caption), Gb_InterpMode, modes);
         Rb_InterpMode[size_t(mode)] = r;
         modeGrid->addWidget(r, mode / kModesPerRow, mode % kModesPerRow);
         connect(r, &QRadioButton::clicked, this, [this, mode] { ShowInterpModeInputs(mode); });
@@ -154,11 +153,11 @@ TCordForm::TCordForm(qvcmd::Workbench& wb, PanelKit& kit)
     // The segment's inputs; the labels start laid out for a line in XY.
     auto* segment = new QGridLayout;
     const std::tuple<const char*, const char*, QString> segmentInputs[] = {
-        {"Lb_Xe", "Ed_Xe", tr("X End：")},        {"Lb_Ye", "Ed_Ye", tr("Y End：")},
-        {"Lb_Ze", "Ed_Ze", tr("Z End：")},        {"Lb_Ae", "Ed_Ae", tr("a End：")},
-        {"Lb_Xc", "Ed_Xc", tr("X Center：")},     {"Lb_Yc", "Ed_Yc", tr("Y Center：")},
-        {"Lb_Zc", "Ed_Zc", tr("Z Center：")},     {"Lb_Angle", "Ed_Angle", tr("Angle：")},
-        {"Lb_R", "Ed_R", tr("Radius：")},         {"Lb_ArcDir", "Ed_ArcDir", tr("Direction：")},
+        {"Lb_Xe", "Ed_Xe", tr("X End：")},    {"Lb_Ye", "Ed_Ye", tr("Y End：")},
+        {"Lb_Ze", "Ed_Ze", tr("Z End：")},    {"Lb_Ae", "Ed_Ae", tr("a End：")},
+        {"Lb_Xc", "Ed_Xc", tr("X Center：")}, {"Lb_Yc", "Ed_Yc", tr("Y Center：")},
+        {"Lb_Zc", "Ed_Zc", tr("Z Center：")}, {"Lb_Angle", "Ed_Angle", tr("Angle：")},
+        {"Lb_R", "Ed_R", tr("Radius：")},     {"Lb_ArcDir", "Ed_ArcDir", tr("Direction：")},
     };
     for (int id = 0; id < kInputCount; ++id) {
         const auto& [labelName, fieldName, text] = segmentInputs[id];
@@ -189,8 +188,9 @@ TCordForm::TCordForm(qvcmd::Workbench& wb, PanelKit& kit)
     auto* stateGrid = new QGridLayout(GB_InterpState);
     Compact(*stateGrid);
     auto* startPoints = new QButtonGroup(GB_InterpState);
-    const std::pair<const char*, QString> startRadios[] = {
-        {"RB_MvXY", tr("XY Start Point")}, {"RB_MvXYZ", tr("XYZ Start Point")}, {"RB_MvXYZA", tr("XYZA Start Point")}};
+    const std::pair<const char*, QString> startRadios[] = {{"RB_MvXY", tr("XY Start Point")},
+                                                           {"RB_MvXYZ", tr("XYZ Start Point")},
+                                                           {"RB_MvXYZA", tr("XYZA Start Point")}};
     for (size_t i = 0; i < RB_Mv.size(); ++i) {
         RB_Mv[i] = radio(QString::fromLatin1(startRadios[i].first), startRadios[i].second, GB_InterpState, startPoints);
         stateGrid->addWidget(RB_Mv[i], 0, int(i));
@@ -219,8 +219,8 @@ TCordForm::TCordForm(qvcmd::Workbench& wb, PanelKit& kit)
     Bt_EStpMtn = button("Bt_EStpMtn", tr("Smooth Stop"), [this] { kit_.LogCall0(QV_EStpMtn(), "QV_EStpMtn"); });
     Bt_StrtMtn = button("Bt_StrtMtn", tr("Start Motion"), &TCordForm::Bt_StrtMtnClick);
     int place = 0;
-    for (QPushButton* b : {Bt_MvXYZA, Bt_AddList, Bt_StrtList, Bt_EndList, Bt_ImdInterpStrt, Bt_StpMtn, Bt_EStpMtn,
-                           Bt_StrtMtn}) {
+    for (QPushButton* b :
+         {Bt_MvXYZA, Bt_AddList, Bt_StrtList, Bt_EndList, Bt_ImdInterpStrt, Bt_StpMtn, Bt_EStpMtn, Bt_StrtMtn}) {
         buttons->addWidget(b, place / 4, place % 4);
         ++place;
     }
@@ -282,9 +282,7 @@ void TCordForm::Bt_ImdInterpStrtClick() {
     switch (mode) {
     case 0: kit_.LogCallReal2(QV_LnXY(v[Xe], v[Ye]), "QV_LnXY", v[Xe], v[Ye]); break;
     case 1: kit_.LogCallReal3(QV_LnXYZ(v[Xe], v[Ye], v[Ze]), "QV_LnXYZ", v[Xe], v[Ye], v[Ze]); break;
-    case 2:
-        kit_.LogCallReal4(QV_LnXYZA(v[Xe], v[Ye], v[Ze], v[Ae]), "QV_LnXYZA", v[Xe], v[Ye], v[Ze], v[Ae]);
-        break;
+    case 2: kit_.LogCallReal4(QV_LnXYZA(v[Xe], v[Ye], v[Ze], v[Ae]), "QV_LnXYZA", v[Xe], v[Ye], v[Ze], v[Ae]); break;
     case 3: kit_.LogCallReal3(QV_ArcXY(v[Xc], v[Yc], v[Angle]), "QV_ArcXY", v[Xc], v[Yc], v[Angle]); break;
     case 4: kit_.LogCallReal3(QV_ArcYZ(v[Yc], v[Zc], v[Angle]), "QV_ArcYZ", v[Yc], v[Zc], v[Angle]); break;
     case 5: kit_.LogCallReal3(QV_ArcZX(v[Zc], v[Xc], v[Angle]), "QV_ArcZX", v[Zc], v[Xc], v[Angle]); break;
@@ -317,8 +315,8 @@ void TCordForm::SendTypedValue(QLineEdit* edit, int16_t (*send)(double), const c
 void TCordForm::SetProgrammingEnabled(bool on) {
     // The two stops are not among them: coordinated motion may run on while the start point of a
     // list is chosen (a refused move to it keeps that layout), and no other stop ends it.
-    for (QWidget* w : std::initializer_list<QWidget*>{Gb_InterpMode, Bt_MapAxis, Bt_ImdInterpStrt,
-                                                      Gb_CrdAutoStopMode, Bt_StrtList})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{Gb_InterpMode, Bt_MapAxis, Bt_ImdInterpStrt, Gb_CrdAutoStopMode, Bt_StrtList})
         w->setEnabled(on);
     for (const Input& in : inputs_) in.SetEnabled(on);
     // The offset stays open while the start point is chosen.

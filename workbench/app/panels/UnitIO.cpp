@@ -21,7 +21,7 @@ namespace {
 constexpr int kGroupsPerRow = 4;
 constexpr int kInputLampPixels = 20;
 
-} // namespace
+}  // namespace
 
 TIoForm::TIoForm(qvcmd::Workbench& wb, PanelKit& kit)
     : PanelForm(QStringLiteral("IoForm"), tr("I/O control"), true), wb_(wb), kit_(kit) {
@@ -62,8 +62,8 @@ TIoForm::TIoForm(qvcmd::Workbench& wb, PanelKit& kit)
         auto* number = new QLabel(QString::number(bit + 1), this);
         number->setObjectName(QStringLiteral("Label%1").arg(bit + 2));
         lamps->addWidget(number, 0, bit + 1, Qt::AlignHCenter);
-        inputs_[size_t(bit)] = new Indicator(QStringLiteral("Lb_Inbit%1").arg(bit), QStringLiteral("Arial"),
-                                             kInputLampPixels, this);
+        inputs_[size_t(bit)] =
+            new Indicator(QStringLiteral("Lb_Inbit%1").arg(bit), QStringLiteral("Arial"), kInputLampPixels, this);
         lamps->addWidget(inputs_[size_t(bit)], 1, bit + 1, Qt::AlignHCenter);
     }
     layout->addLayout(lamps);

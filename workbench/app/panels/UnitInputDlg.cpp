@@ -20,7 +20,7 @@ namespace {
 // The command goes out as 16 bits; the same bound holds in both directions.
 constexpr int32_t kMotorCommandLimit = 32767;
 
-} // namespace
+}  // namespace
 
 TInputDlgForm::TInputDlgForm(PanelKit& kit)
     : PanelForm(QStringLiteral("InputDlgForm"), QStringLiteral("wait for define"), false), kit_(kit),

@@ -24,7 +24,7 @@ namespace {
 // the box shows its beginning and a mark that it was cut.
 QString Shown(std::string_view line) { return QString::fromStdString(cmdline::LineForDisplay(line)); }
 
-} // namespace
+}  // namespace
 
 int CommandFileRun::Percent(int p, int n) { return int(std::nearbyint(double(p) / n * 100.0)); }
 
@@ -35,7 +35,8 @@ void CommandFileRun::Run() {
     }
     TMDIChild* document = host_.documents.Active();
     if (!document) {
-        const std::optional<QString> path = host_.dialogs.AskFileName(&host_.mainWindow, FileDialogKind::Open, host_.compilerSelect());
+        const std::optional<QString> path =
+            host_.dialogs.AskFileName(&host_.mainWindow, FileDialogKind::Open, host_.compilerSelect());
         if (!path) return;
         document = host_.documents.OpenFile(*path);
     }

@@ -58,8 +58,8 @@ private:
 
     Host host_;
     int lineCount_ = 0;
-    int line_ = 0;       // about to run, or the last one run
-    int shownLine_ = 0;  // 0: none yet
+    int line_ = 0;             // about to run, or the last one run
+    int shownLine_ = 0;        // 0: none yet
     int nextPercentLine_ = 0;  // the first line after line_ whose percentage differs
     int64_t shownAtMicros_ = 0;
 };

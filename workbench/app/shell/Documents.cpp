@@ -47,7 +47,7 @@ bool SamePath(const QString& a, const QString& b) {
     return !ca.isEmpty() ? ca == cb : fa.absoluteFilePath() == fb.absoluteFilePath();
 }
 
-} // namespace
+}  // namespace
 
 DocumentManager::DocumentManager(QMdiArea& area, WorkbenchDialogs& dialogs, std::function<int()> compilerSelect,
                                  QObject* parent)
@@ -139,9 +139,9 @@ void DocumentManager::CloseActive() {
 
 bool DocumentManager::CloseQuery(TMDIChild& child) {
     if (!child.Modified()) return true;
-    const MessageAnswer answer =
-        dialogs_.Show(&child, MessageIcon::Question, tr("File %1 is changed, save or not?").arg(child.windowTitle()),
-                      MessageButtons::YesNoCancel);
+    const MessageAnswer answer = dialogs_.Show(&child, MessageIcon::Question,
+                                               tr("File %1 is changed, save or not?").arg(child.windowTitle()),
+                                               MessageButtons::YesNoCancel);
     switch (answer) {
     case MessageAnswer::Yes: return Save(child);
     case MessageAnswer::No: return true;

@@ -59,7 +59,7 @@ Form* CreateCardWindow(std::unique_ptr<Form>& owner, Args&&... args) {
     return form;
 }
 
-} // namespace
+}  // namespace
 
 void WorkbenchApp::CreateForms() {
     Owned& o = *owned_;

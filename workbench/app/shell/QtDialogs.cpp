@@ -19,12 +19,11 @@ void Place(QDialog& dialog, const DialogPlacement& place) {
     dialog.setWindowModality(Qt::ApplicationModal);
 }
 
-} // namespace
+}  // namespace
 
 MessageAnswer QtDialogs::ShowMessageAt(const DialogPlacement& place, const qvcmd::Message& message) {
-    static constexpr QMessageBox::Icon kIcons[] = {QMessageBox::NoIcon, QMessageBox::Information,
-                                                   QMessageBox::Warning, QMessageBox::Critical,
-                                                   QMessageBox::Question};
+    static constexpr QMessageBox::Icon kIcons[] = {QMessageBox::NoIcon, QMessageBox::Information, QMessageBox::Warning,
+                                                   QMessageBox::Critical, QMessageBox::Question};
     QMessageBox box(kIcons[int(message.icon)], CaptionOf(message), QString::fromStdString(message.text),
                     QMessageBox::NoButton);
     Place(box, place);

@@ -18,7 +18,7 @@ void OnSignal(int) {
     [[maybe_unused]] ssize_t n = write(g_pipe[1], &byte, 1);
 }
 
-} // namespace
+}  // namespace
 
 TerminationSignal::TerminationSignal(std::function<void()> onSignal, QObject* parent)
     : QObject(parent), onSignal_(std::move(onSignal)), notifier_(nullptr) {

@@ -18,7 +18,7 @@ QString ShownPart(const QString& line) {
     return QString::fromUtf16(shown.data(), qsizetype(shown.size()));
 }
 
-} // namespace
+}  // namespace
 
 TMDIChild::TMDIChild(QWidget* parent) : QWidget(parent), RichEdit1_(new QPlainTextEdit(this)) {
     setObjectName("MDIChild");

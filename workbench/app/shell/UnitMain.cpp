@@ -63,7 +63,7 @@ void SettleLayouts() {
     QCoreApplication::instance()->removeEventFilter(&counter);
 }
 
-} // namespace
+}  // namespace
 
 TMainForm::TMainForm(WorkbenchApp& app)
     : app_(app), forms_(app.forms), MDIClient_(new QMdiArea(this)), StatusBar1_(new MainStatusBar(this)),
@@ -152,12 +152,10 @@ void TMainForm::CreateActions() {
         {Tb_Io, "Tb_Io", "IO control", Glyph::Io, true, &TMainForm::Tb_IoClick},
         {Tb_Base, "Tb_Base", "Base parameter setting", Glyph::Base, true, &TMainForm::Tb_BaseClick},
         {Tb_Option, "Tb_Option", "Option", Glyph::Option, true, &TMainForm::Tb_OptionClick},
-        {Tb_StageControl, "Tb_StageControl", "XY Table Control", Glyph::Table, true,
-         &TMainForm::Tb_StageControlClick},
+        {Tb_StageControl, "Tb_StageControl", "XY Table Control", Glyph::Table, true, &TMainForm::Tb_StageControlClick},
         {Tb_PID, "Tb_PID", "PID Tuning Assistant", Glyph::Pid, false, &TMainForm::Tb_PIDClick},
         {Tb_Run, "Tb_Run", "Run", Glyph::Run, false, &TMainForm::Tb_RunClick},
-        {Tb_Exit, "Tb_Exit", "Currently no help available, only About", Glyph::About, false,
-         &TMainForm::Tb_ExitClick},
+        {Tb_Exit, "Tb_Exit", "Currently no help available, only About", Glyph::About, false, &TMainForm::Tb_ExitClick},
         {Tb_About, "Tb_About", "Exit", Glyph::Exit, false, &TMainForm::Tb_AboutClick},
     };
     for (const Item& item : items) {
@@ -172,16 +170,22 @@ void TMainForm::CreateActions() {
         TMDIChild* child = documents_.Active();
         return child ? child->RichEdit1() : nullptr;
     };
-    connect(Tb_Cut, &QAction::triggered, this, [editor] { if (QPlainTextEdit* e = editor()) e->cut(); });
-    connect(Tb_Copy, &QAction::triggered, this, [editor] { if (QPlainTextEdit* e = editor()) e->copy(); });
-    connect(Tb_Paste, &QAction::triggered, this, [editor] { if (QPlainTextEdit* e = editor()) e->paste(); });
+    connect(Tb_Cut, &QAction::triggered, this, [editor] {
+        if (QPlainTextEdit* e = editor()) e->cut();
+    });
+    connect(Tb_Copy, &QAction::triggered, this, [editor] {
+        if (QPlainTextEdit* e = editor()) e->copy();
+    });
+    connect(Tb_Paste, &QAction::triggered, this, [editor] {
+        if (QPlainTextEdit* e = editor()) e->paste();
+    });
     connect(Tb_WindowC, &QAction::triggered, MDIClient_, &QMdiArea::cascadeSubWindows);
     connect(Tb_WindowV, &QAction::triggered, this, [this] { TileDocuments(Qt::Horizontal); });
     connect(Tb_WindowH, &QAction::triggered, this, [this] { TileDocuments(Qt::Vertical); });
 
-    TBToolbar1 = ToolBar("TBToolbar1", QStringLiteral("General"),
-                         {Tb_New, Tb_Open, Tb_Save, Tb_SaveAs, Tb_Cut, Tb_Copy, Tb_Paste, Tb_WindowC, Tb_WindowV,
-                          Tb_WindowH});
+    TBToolbar1 =
+        ToolBar("TBToolbar1", QStringLiteral("General"),
+                {Tb_New, Tb_Open, Tb_Save, Tb_SaveAs, Tb_Cut, Tb_Copy, Tb_Paste, Tb_WindowC, Tb_WindowV, Tb_WindowH});
     TBToolbar2 = ToolBar("TBToolbar2", QStringLiteral("Control"),
                          {Tb_Axis, Tb_Crd, Tb_Io, Tb_Base, Tb_Option, Tb_StageControl, Tb_PID, Tb_Run});
     TBToolbar3 = ToolBar("TBToolbar3", QStringLiteral("Help and Exit"), {Tb_Exit, Tb_About});
@@ -278,12 +282,13 @@ void ReleaseItemOnClose(QAction* item, PanelForm* panel) {
     QObject::connect(panel, &PanelForm::Closed, item, [item] { item->setChecked(false); });
 }
 
-} // namespace
+}  // namespace
 
 void TMainForm::ConnectForms() {
     ConnectControlPanels();
-    const std::pair<QAction*, PanelForm*> panels[] = {
-        {Tb_Base, forms_.BaseForm}, {Tb_Option, forms_.OptionForm}, {Tb_StageControl, forms_.TableForm}};
+    const std::pair<QAction*, PanelForm*> panels[] = {{Tb_Base, forms_.BaseForm},
+                                                      {Tb_Option, forms_.OptionForm},
+                                                      {Tb_StageControl, forms_.TableForm}};
     for (const auto& [item, panel] : panels) ReleaseItemOnClose(item, panel);
     TableHost table;
     table.statusDisplay = StatusFrm1_;
@@ -298,8 +303,8 @@ void TMainForm::ConnectForms() {
     table.documentForRun = [this]() -> std::optional<RunDocument> {
         TMDIChild* document = documents_.Active();
         if (!document) {
-            const std::optional<QString> path = app_.dialogs.AskFileName(forms_.TableForm, FileDialogKind::Open,
-                                                                         app_.wb.CompilerSelect);
+            const std::optional<QString> path =
+                app_.dialogs.AskFileName(forms_.TableForm, FileDialogKind::Open, app_.wb.CompilerSelect);
             if (!path) return std::nullopt;
             document = documents_.OpenFile(*path);
             document->RichEdit1()->setFocus();
@@ -311,8 +316,9 @@ void TMainForm::ConnectForms() {
 }
 
 void TMainForm::ConnectControlPanels() {
-    const std::pair<QAction*, PanelForm*> panels[] = {
-        {Tb_Axis, forms_.AxisForm}, {Tb_Crd, forms_.CordForm}, {Tb_Io, forms_.IoForm}};
+    const std::pair<QAction*, PanelForm*> panels[] = {{Tb_Axis, forms_.AxisForm},
+                                                      {Tb_Crd, forms_.CordForm},
+                                                      {Tb_Io, forms_.IoForm}};
     for (const auto& [item, panel] : panels) {
         ReleaseItemOnClose(item, panel);
         // A panel made anew after a reset looks as the first one did: its layout fits its
@@ -414,8 +420,9 @@ void TMainForm::Tb_StageControlClick() {
 
 void TMainForm::Tb_PIDClick() {
     if (app_.wb.Card().CardType != qvcmd::kServoCardType)
-        app_.dialogs.Show(this, MessageIcon::None, tr("The current card type is not QV720-R1, PID tuning is only "
-                                                "applicable on QV720-R1 card"));
+        app_.dialogs.Show(this, MessageIcon::None,
+                          tr("The current card type is not QV720-R1, PID tuning is only "
+                             "applicable on QV720-R1 card"));
     else if (app_.wb.TableWindowOpen)
         app_.dialogs.Show(this, MessageIcon::None, tr("The XY Table Control Window must be closed first"));
     else
@@ -449,9 +456,9 @@ void TMainForm::ApplyStartupFonts() {
     setFont(mainFont);
     QFont& panelFont = panelFont_.emplace(QStringLiteral("Arial"));
     panelFont.setPointSize(8);
-    for (QWidget* panel : std::initializer_list<QWidget*>{forms_.AxisForm, forms_.CordForm, forms_.IoForm,
-                                                          forms_.BaseForm, forms_.OptionForm, forms_.AboutForm,
-                                                          forms_.TableForm, forms_.PIDForm})
+    for (QWidget* panel :
+         std::initializer_list<QWidget*>{forms_.AxisForm, forms_.CordForm, forms_.IoForm, forms_.BaseForm,
+                                         forms_.OptionForm, forms_.AboutForm, forms_.TableForm, forms_.PIDForm})
         panel->setFont(panelFont);
     menuBar()->setFont(panelFont);
     forms_.AboutForm->ScrollText()->setTextColor(Qt::yellow);
@@ -476,11 +483,13 @@ void TMainForm::FormShow() {
     SetUpCard(card, wb.axes[wb.CurrentCard], kStartupSetup);
     const AxisAlarms alarms = ReadAxisAlarms(wb.machine);
     if (alarms.servoAlarm)
-        app_.dialogs.Show(this, MessageIcon::Warning, tr("Currently there is(are) axis(axes) in servo alarm, clear "
-                                                   "it(them), or axis(axes) will not run"));
+        app_.dialogs.Show(this, MessageIcon::Warning,
+                          tr("Currently there is(are) axis(axes) in servo alarm, clear "
+                             "it(them), or axis(axes) will not run"));
     if (alarms.limitTripped)
-        app_.dialogs.Show(this, MessageIcon::Warning, tr("Currently there is(are) axis limit(s) triggered, clear it(them) "
-                                                   "or axis(axes) will not run"));
+        app_.dialogs.Show(this, MessageIcon::Warning,
+                          tr("Currently there is(are) axis limit(s) triggered, clear it(them) "
+                             "or axis(axes) will not run"));
     StartTimer.start();
 }
 

@@ -16,7 +16,7 @@ QRadioButton* Radio(const QString& name, const QString& text, QLayout* layout) {
     return radio;
 }
 
-} // namespace
+}  // namespace
 
 TOptionForm::TOptionForm(qvcmd::Workbench& wb)
     : PanelForm(QStringLiteral("OptionForm"), tr("Option"), true), wb_(wb), startGroup_(new QButtonGroup(this)) {

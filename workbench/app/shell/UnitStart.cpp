@@ -26,8 +26,7 @@ TStartForm::TStartForm(QWidget* parent)
 }
 
 void TStartForm::ShowNow() {
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->geometry().center() - rect().center());
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) move(screen->geometry().center() - rect().center());
     show();
     repaint();
     QApplication::processEvents();

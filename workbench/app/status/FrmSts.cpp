@@ -58,8 +58,10 @@ constexpr Row kProfileRows[] = {
     {"Lb_PrflC", QT_TRANSLATE_NOOP("TStatusFrm", "Crd Mode")},
 };
 constexpr const char* kAxisPositionCaptions[] = {
-    QT_TRANSLATE_NOOP("TStatusFrm", "Axis 1："), QT_TRANSLATE_NOOP("TStatusFrm", "Axis 2:"),
-    QT_TRANSLATE_NOOP("TStatusFrm", "Axis 3："), QT_TRANSLATE_NOOP("TStatusFrm", "Axis 4："),
+    QT_TRANSLATE_NOOP("TStatusFrm", "Axis 1："),
+    QT_TRANSLATE_NOOP("TStatusFrm", "Axis 2:"),
+    QT_TRANSLATE_NOOP("TStatusFrm", "Axis 3："),
+    QT_TRANSLATE_NOOP("TStatusFrm", "Axis 4："),
 };
 // By bit 0..10.
 constexpr const char* kCrdBitCaptions[] = {
@@ -77,8 +79,10 @@ constexpr const char* kCrdBitCaptions[] = {
 };
 constexpr const char* kCrdAxisNames[] = {"X", "Y", "Z", "A"};
 constexpr const char* kCrdPositionCaptions[] = {
-    QT_TRANSLATE_NOOP("TStatusFrm", "Axis X："), QT_TRANSLATE_NOOP("TStatusFrm", "Axis Y："),
-    QT_TRANSLATE_NOOP("TStatusFrm", "Axis Z："), QT_TRANSLATE_NOOP("TStatusFrm", "Axis A："),
+    QT_TRANSLATE_NOOP("TStatusFrm", "Axis X："),
+    QT_TRANSLATE_NOOP("TStatusFrm", "Axis Y："),
+    QT_TRANSLATE_NOOP("TStatusFrm", "Axis Z："),
+    QT_TRANSLATE_NOOP("TStatusFrm", "Axis A："),
 };
 // The profile mode each lamp stands for, by TStatusFrm::ProfileRow; other modes show none.
 constexpr uint16_t kProfileModeOf[] = {0, 2, 1, 3, 5};
@@ -113,7 +117,7 @@ QWidget* Clip(QWidget* parent) {
     return clip;
 }
 
-} // namespace
+}  // namespace
 
 TStatusFrm::TStatusFrm(WorkbenchApp& app, MainStatusBar& statusBar, QWidget* parent)
     : QFrame(parent), app_(app), statusBar_(statusBar), PageControl1_(new QTabWidget(this)), axisPage_(new QWidget),
@@ -170,9 +174,8 @@ void TStatusFrm::BuildAxisPage() {
     auto* positionGrid = new QGridLayout(positions);
     for (int axis = 1; axis <= kAxisCount; ++axis) {
         const QString number = QString::number(axis);
-        positionGrid->addWidget(Caption("Lb_Axis" + number, tr(kAxisPositionCaptions[axis - 1]),
-                                        positions),
-                                axis - 1, 0);
+        positionGrid->addWidget(Caption("Lb_Axis" + number, tr(kAxisPositionCaptions[axis - 1]), positions), axis - 1,
+                                0);
         QLabel* value = Caption("Lb_Pos" + number, QStringLiteral("0.000000"), positions);
         axisPositions_[size_t(axis - 1)] = value;
         positionGrid->addWidget(value, axis - 1, 1);

@@ -52,7 +52,7 @@ bool WriteFile(const QString& path, const std::function<bool(QByteArray&)>& fill
     return true;
 }
 
-} // namespace
+}  // namespace
 
 QByteArray DumpHeader(uint16_t spyMask) {
     QByteArray header;

@@ -21,7 +21,7 @@ public:
         Nothing,   // fewer words than one sample
         Overload,  // more samples than a tick may bring: dropped
         Stored,
-        Full,      // the samples would pass the bound: not stored
+        Full,  // the samples would pass the bound: not stored
     };
 
     // Frees what the list held and begins an empty capture of the mask's signals.
@@ -49,6 +49,6 @@ private:
     uint16_t spyMask_ = 0;
     int signalCount_ = 0;
     int column_[kSignalCount] = {};  // where each signal lies within a sample
-    std::deque<int32_t> raw_;  // sample after sample, the held signals in the fixed order; grows without copying
+    std::deque<int32_t> raw_;        // sample after sample, the held signals in the fixed order; grows without copying
     std::vector<int> blocks_;
 };

@@ -1,6 +1,5 @@
 #include "CaptureSignals.h"
 
-
 #include <bit>
 #include <cstddef>
 
@@ -14,7 +13,7 @@ constexpr uint16_t kRateType = 0;
 constexpr uint16_t kIntegerType = 1;
 constexpr uint16_t kAllSignals = (1u << kSignalCount) - 1;
 
-} // namespace
+}  // namespace
 
 int SignalCountOf(uint16_t spyMask) { return std::popcount(unsigned(spyMask & kAllSignals)); }
 

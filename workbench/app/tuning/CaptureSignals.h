@@ -18,9 +18,7 @@ constexpr uint16_t SignalBit(Signal s) { return uint16_t(1u << int(s)); }
 constexpr bool HasSignal(uint16_t spyMask, Signal s) { return (spyMask & SignalBit(s)) != 0; }
 
 // Velocities and the acceleration travel in Fix16; positions and the error in whole pulses.
-constexpr bool IsRate(Signal s) {
-    return s == Signal::ActualVel || s == Signal::ProfileVel || s == Signal::ProfileAcc;
-}
+constexpr bool IsRate(Signal s) { return s == Signal::ActualVel || s == Signal::ProfileVel || s == Signal::ProfileAcc; }
 
 // How many signals the mask selects, and the words a sample of them takes (two per signal).
 int SignalCountOf(uint16_t spyMask);

@@ -38,7 +38,7 @@ constexpr ReadoutLabel kReadoutLabels[] = {
     {Signal::ProfileVel, "Prof Vel: "}, {Signal::ActualErr, "Actl Err: "},  {Signal::ProfileAcc, "Prof Acc: "},
 };
 
-} // namespace
+}  // namespace
 
 QStringList ReadoutTexts(const CaptureList& list, std::optional<int64_t> sample) {
     const bool shown = sample && *sample >= 0 && *sample < list.SampleCount();

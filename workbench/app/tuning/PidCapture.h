@@ -25,13 +25,13 @@ class WorkbenchDialogs;
 
 // The controls of the capture and the plot, built by the window.
 struct CaptureControls {
-    QComboBox* displaySpeed = nullptr;          // Cb_DisplaySpeed: the display step is item index + 1
+    QComboBox* displaySpeed = nullptr;              // Cb_DisplaySpeed: the display step is item index + 1
     std::array<ColorBox*, kSignalCount> colours{};  // Ccb_APos .. Ccb_PAcc, by Signal
-    QLineEdit* displayRange = nullptr;          // Ed_DisplayRange
-    QLabel* cpu = nullptr;                      // Lb_Cpu, with its two pictures
+    QLineEdit* displayRange = nullptr;              // Ed_DisplayRange
+    QLabel* cpu = nullptr;                          // Lb_Cpu, with its two pictures
     QLabel* cpuStrong = nullptr;
     QLabel* cpuWeak = nullptr;
-    QLabel* lost = nullptr;                     // Lb_LostSamples: how many samples the capture lost
+    QLabel* lost = nullptr;  // Lb_LostSamples: how many samples the capture lost
 };
 
 class PidCapture : public QObject {

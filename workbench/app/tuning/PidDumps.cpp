@@ -18,7 +18,7 @@ constexpr uint32_t kResetPauseMs = 500;
 constexpr double kArcSpeed = 25.37;
 constexpr double kArcEnd = 7654321.0;
 
-} // namespace
+}  // namespace
 
 PidDumps::PidDumps(WorkbenchDialogs& dialogs, PidCapture& capture, Window window)
     : dialogs_(dialogs), capture_(capture), win_(std::move(window)) {
@@ -39,8 +39,8 @@ void PidDumps::FlatButton1Click() {
     const QString path = QDir::current().filePath(QString::fromLatin1(kDumpFileName));
     QString reason;
     if (!WriteDumpFile(path, list, reason)) {
-        dialogs_.Show(MessageIcon::Error,
-                      tr("The file %1 cannot be written, the samples are kept: %2").arg(QDir::toNativeSeparators(path), reason));
+        dialogs_.Show(MessageIcon::Error, tr("The file %1 cannot be written, the samples are kept: %2")
+                                              .arg(QDir::toNativeSeparators(path), reason));
         return;
     }
     list.Free();

@@ -19,8 +19,8 @@ public:
     static constexpr int kReadMs = 20;
 
     struct Window {
-        QPushButton* dump = nullptr;     // FlatButton1
-        QPushButton* button1 = nullptr;  // shows the samples of the last read while the test runs
+        QPushButton* dump = nullptr;      // FlatButton1
+        QPushButton* button1 = nullptr;   // shows the samples of the last read while the test runs
         std::function<void()> stopTests;  // ends a test motion that runs, as Stop does
     };
 

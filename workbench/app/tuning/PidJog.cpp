@@ -31,7 +31,7 @@ bool TakesArrows(const QWidget* w) {
            qobject_cast<const QTextEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w);
 }
 
-} // namespace
+}  // namespace
 
 PidJog::PidJog(WorkbenchDialogs& dialogs, Window window)
     : dialogs_(dialogs), w_(std::move(window)),

@@ -24,9 +24,9 @@ public:
         QPushButton* inc = nullptr;  // Bt_XInc
         QPushButton* dec = nullptr;  // Bt_XDec
         std::function<int()> testAxis;
-        std::function<CardUnits()> units;             // of the test axis
+        std::function<CardUnits()> units;              // of the test axis
         std::function<double()> manualVel, manualAcc;  // mm/s, mm/s²
-        std::function<bool()> writeParams;            // the filter write; true when written
+        std::function<bool()> writeParams;             // the filter write; true when written
         std::function<void()> disableTestControls, enableTestControls;
     };
 

@@ -67,7 +67,7 @@ QGridLayout* PageGrid(QTabWidget* pages, int page) {
     return grid;
 }
 
-} // namespace
+}  // namespace
 
 PidTestMotions::PidTestMotions(qvcmd::Workbench& wb, PanelKit& kit, WorkbenchDialogs& dialogs, PidCapture& capture,
                                Window window)
@@ -148,9 +148,7 @@ TestLimits PidTestMotions::Limits() const {
             m.PIDTuningTestCycleTimeLimit};
 }
 
-CardUnits PidTestMotions::Units() const {
-    return {wb_.machine.K[size_t(win_.testAxis() - 1)], wb_.Card().SampleTime};
-}
+CardUnits PidTestMotions::Units() const { return {wb_.machine.K[size_t(win_.testAxis() - 1)], wb_.Card().SampleTime}; }
 
 bool PidTestMotions::Read(QLineEdit* edit, double& value) { return kit_.ReadEditFloat(edit, value); }
 
@@ -222,10 +220,11 @@ bool PidTestMotions::ReversingTravelFits(Working& t, double acceleration, bool s
 
 bool PidTestMotions::VelocityFitsLimit(double velocity, double limit) {
     if (!(velocity > limit)) return true;
-    dialogs_.Show(MessageIcon::Warning,
-                  tr("With the cycle time you set, the Vel of this axis will exceed the Vel Lmt of this axis, change the "
-                     "Acc/CycleTime"),
-                  MessageButtons::Yes);
+    dialogs_
+        .Show(MessageIcon::Warning,
+              tr("With the cycle time you set, the Vel of this axis will exceed the Vel Lmt of this axis, change the "
+                 "Acc/CycleTime"),
+              MessageButtons::Yes);
     return false;
 }
 
@@ -240,8 +239,9 @@ bool PidTestMotions::SCurveFitsCard(double jerk, double maxAcceleration) {
 bool PidTestMotions::RefuseSCurve(bool maxAcceleration) {
     static_assert(kJerkBound == 0.25 && kMaxAccelerationBound == 0.5, "the texts name the bounds");
     dialogs_.Show(MessageIcon::None,
-                  maxAcceleration ? tr("After unit converiton, MAcc can not be more than 0.5pulse/servo cycle")
-                                  : tr("After unit converiton, Jerk can not be more than 0.25pulse/servo cycle/servo cycle"));
+                  maxAcceleration
+                      ? tr("After unit converiton, MAcc can not be more than 0.5pulse/servo cycle")
+                      : tr("After unit converiton, Jerk can not be more than 0.25pulse/servo cycle/servo cycle"));
     return false;
 }
 
@@ -259,8 +259,7 @@ bool PidTestMotions::ReleaseOtherAxes(int axis) {
         if (!Sent(QV_Axis(int16_t(other)), "QV_Axis", {double(other)})) return false;
         uint16_t mode = 0;
         const bool read = QV_GetMode(&mode) == 0;
-        if (read && (mode & QV_MODE_PRFL_FIELD) >> QV_MODE_PRFL_SHIFT != PrflModeCrd)
-            continue;
+        if (read && (mode & QV_MODE_PRFL_FIELD) >> QV_MODE_PRFL_SHIFT != PrflModeCrd) continue;
         // A profile of its own takes the axis out of coordinated motion, on the card and in the
         // library's solve; the stop keeps it from setting off for a target it was given before.
         if (!Sent(QV_PrflT(), "QV_PrflT") || !Sent(QV_SmthStp(), "QV_SmthStp") || !Sent(QV_Update(), "QV_Update"))
@@ -338,9 +337,8 @@ void PidTestMotions::StartTrapezoid(uint16_t spyMask) {
     const PlotScale s = CardScale(u, -t.Vel, t.Vel, -t.Acc, t.Acc, t.TravelEstimate);
     t.Acc = u.Acceleration(t.Acc);
     t.Vel = u.Velocity(t.Vel);
-    Launch(t, s, {Trapezoid, false, Motion::Axis, spyMask}, [&] {
-        return Sent(QV_PrflV(), "QV_PrflV") && Sent(QV_SetAcc(t.Acc), "QV_SetAcc", {t.Acc});
-    });
+    Launch(t, s, {Trapezoid, false, Motion::Axis, spyMask},
+           [&] { return Sent(QV_PrflV(), "QV_PrflV") && Sent(QV_SetAcc(t.Acc), "QV_SetAcc", {t.Acc}); });
 }
 
 bool PidTestMotions::SendCoordinatedList(int axis, double vel, double acc, const std::function<bool()>& segments) {
@@ -394,9 +392,8 @@ void PidTestMotions::StartTriangle(uint16_t spyMask) {
     const PlotScale s = CardScale(u, -peak, peak, -t.Acc, t.Acc, t.TravelEstimate);
     t.Acc = u.Acceleration(t.Acc);
     TriangleFirstTick = true;
-    Launch(t, s, {Triangle, false, Motion::Axis, spyMask}, [&] {
-        return Sent(QV_PrflV(), "QV_PrflV") && Sent(QV_SetAcc(t.Acc), "QV_SetAcc", {t.Acc});
-    });
+    Launch(t, s, {Triangle, false, Motion::Axis, spyMask},
+           [&] { return Sent(QV_PrflV(), "QV_PrflV") && Sent(QV_SetAcc(t.Acc), "QV_SetAcc", {t.Acc}); });
 }
 
 void PidTestMotions::StartSCurve(uint16_t spyMask) {
@@ -570,9 +567,8 @@ void PidTestMotions::Bt_SingleTest1Click() {
     const PlotScale s = CardScale(u, 0, t.Vel, -t.Acc, t.Acc, t.TravelEstimate);
     t.Vel = u.Velocity(t.Vel);
     t.Acc = u.Acceleration(t.Acc);
-    Launch(t, s, {Trapezoid, true, Motion::Axis, spyMask, StopDelayMs(SingleTest::VelocityStep, t.HalfCycle)}, [&] {
-        return Sent(QV_PrflV(), "QV_PrflV") && SendTrapezoidProfile(t.Acc, t.Vel, s.PosMax);
-    });
+    Launch(t, s, {Trapezoid, true, Motion::Axis, spyMask, StopDelayMs(SingleTest::VelocityStep, t.HalfCycle)},
+           [&] { return Sent(QV_PrflV(), "QV_PrflV") && SendTrapezoidProfile(t.Acc, t.Vel, s.PosMax); });
 }
 
 void PidTestMotions::Bt_SingleTest2Click() {
@@ -609,9 +605,8 @@ void PidTestMotions::Bt_SingleTest3Click() {
     t.Vel = u.Velocity(t.Vel);
     t.MAcc = u.Acceleration(t.MAcc);
     t.Jerk = u.Jerk(t.Jerk);
-    Launch(t, s, {SCurve, true, Motion::Axis, spyMask, StopDelayMs(SingleTest::SCurveStart, t.HalfCycle)}, [&] {
-        return SendSCurve(t) && Sent(QV_SetPos(kFarTarget), "QV_SetPos", {double(kFarTarget)});
-    });
+    Launch(t, s, {SCurve, true, Motion::Axis, spyMask, StopDelayMs(SingleTest::SCurveStart, t.HalfCycle)},
+           [&] { return SendSCurve(t) && Sent(QV_SetPos(kFarTarget), "QV_SetPos", {double(kFarTarget)}); });
 }
 
 void PidTestMotions::Bt_Singletest4Click() {
@@ -628,7 +623,6 @@ void PidTestMotions::Bt_Singletest4Click() {
     const PlotScale s = CardScale(u, 0, t.Vel, -t.Acc, t.Acc, t.Disp);
     t.Vel = u.Velocity(t.Vel);
     t.Acc = u.Acceleration(t.Acc);
-    Launch(t, s, {DisplacementStep, true, Motion::Axis, spyMask, StopDelayMs(SingleTest::DisplacementStep, 0)}, [&] {
-        return Sent(QV_PrflT(), "QV_PrflT") && SendTrapezoidProfile(t.Acc, t.Vel, s.PosMax);
-    });
+    Launch(t, s, {DisplacementStep, true, Motion::Axis, spyMask, StopDelayMs(SingleTest::DisplacementStep, 0)},
+           [&] { return Sent(QV_PrflT(), "QV_PrflT") && SendTrapezoidProfile(t.Acc, t.Vel, s.PosMax); });
 }

@@ -126,7 +126,8 @@ private:
     // A start whose values passed their checks: the display range, the axis restarted and
     // zeroed, the test's own commands; then it runs with these values and scales. False, with
     // nothing running, when the display range or a command was refused.
-    bool Launch(const Working& values, const PlotScale& scale, const Start& start, const std::function<bool()>& commands);
+    bool Launch(const Working& values, const PlotScale& scale, const Start& start,
+                const std::function<bool()>& commands);
     bool SendSCurve(const Working& values);
     bool SendTrapezoidProfile(double acc, double vel, int32_t target);
     // Stops the motion of the test, by its timer's end or by Stop.

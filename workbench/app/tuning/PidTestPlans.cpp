@@ -8,7 +8,7 @@ constexpr double kTravelShare = 0.85;
 // The divisor of the sine test's travel, close to pi but not pi.
 constexpr double kSineDivisor = 3.14159265353846;
 
-} // namespace
+}  // namespace
 
 bool TravelFits(double tested, double travelLimit) { return !(kTravelShare * travelLimit < tested); }
 
@@ -35,9 +35,7 @@ int StopDelayMs(SingleTest test, double halfCycle) {
     return 500;
 }
 
-double RunSeconds(SingleTest test, double halfCycle) {
-    return (StopDelayMs(test, halfCycle) - kStartDelayMs) / 1000.0;
-}
+double RunSeconds(SingleTest test, double halfCycle) { return (StopDelayMs(test, halfCycle) - kStartDelayMs) / 1000.0; }
 
 Travel VelocityStepTravel(double velocity, double acceleration, double halfCycle) {
     const double tested = velocity / acceleration <= halfCycle ? 0.5 * velocity * halfCycle
@@ -55,7 +53,7 @@ double ConstantAccelerationTravel(double acceleration, double halfCycle) {
 }
 
 Travel SCurveStartTravel(double velocity, double maxAcceleration, double halfCycle) {
-    const double tested =
-        velocity / maxAcceleration <= halfCycle ? velocity * halfCycle : maxAcceleration * halfCycle * halfCycle;
+    const double tested = velocity / maxAcceleration <= halfCycle ? velocity * halfCycle
+                                                                  : maxAcceleration * halfCycle * halfCycle;
     return {tested, 2 * tested};
 }

@@ -6,9 +6,9 @@
 
 // The test axis's limits (the machine's) and units.
 struct TestLimits {
-    double velocity = 0;      // VLim, mm/s
-    double acceleration = 0;  // ALim, mm/s²
-    double travel = 0;        // TLim, mm
+    double velocity = 0;                // VLim, mm/s
+    double acceleration = 0;            // ALim, mm/s²
+    double travel = 0;                  // TLim, mm
     double cycleMin = 0, cycleMax = 0;  // CMin, CMax, s
 };
 

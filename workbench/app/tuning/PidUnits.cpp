@@ -9,7 +9,7 @@ constexpr double kMicrosPerSecond = 1000000.0;
 constexpr double kFrac32One = 4294967296.0;
 constexpr double kCardFloatZero = 1e-12;
 
-} // namespace
+}  // namespace
 
 double CardUnits::Velocity(double mmPerS) const { return mmPerS * pulsesPerMm * sampleTimeUs / kMicrosPerSecond; }
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 struct CardUnits {
-    double pulsesPerMm = 1.0;  // Kn; 1 converts a length to millimetres per servo period
+    double pulsesPerMm = 1.0;   // Kn; 1 converts a length to millimetres per servo period
     double sampleTimeUs = 0.0;  // T
 
     // v (mm/s) x Kn x T / 1,000,000: pulses per servo period.

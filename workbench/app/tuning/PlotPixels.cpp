@@ -17,7 +17,7 @@ constexpr std::array<QRgb, kChunk> kBlackRun = [] {
     return run;
 }();
 
-} // namespace
+}  // namespace
 
 int PlotPixels::BandRows(int height) { return std::max(1, (height + kBands - 1) / kBands); }
 

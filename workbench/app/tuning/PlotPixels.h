@@ -67,5 +67,5 @@ private:
     int width_ = 0, height_ = 0;
     int bandRows_ = 1;
     std::vector<uint8_t> rowBand_;  // by row: its band
-    std::vector<uint64_t> bands_;  // by column: bit b, rows of band b were drawn on
+    std::vector<uint64_t> bands_;   // by column: bit b, rows of band b were drawn on
 };

@@ -16,8 +16,8 @@ struct BlockPlace {
 
 // By ServoDiagram::Block.
 constexpr BlockPlace kPlaces[] = {
-    {"Ed_Kp", "Kp", 0.47, 0.14},     {"Ed_Ki", "Ki", 0.40, 0.36},     {"Ed_Kd", "Kd  d/dt", 0.47, 0.58},
-    {"Ed_Kaff", "Kaff", 0.47, 0.92}, {"Ed_Kvff", "Kvff", 0.47, 0.76}, {"Ed_ILmt", "ILmt", 0.56, 0.36},
+    {"Ed_Kp", "Kp", 0.47, 0.14},     {"Ed_Ki", "Ki", 0.40, 0.36},         {"Ed_Kd", "Kd  d/dt", 0.47, 0.58},
+    {"Ed_Kaff", "Kaff", 0.47, 0.92}, {"Ed_Kvff", "Kvff", 0.47, 0.76},     {"Ed_ILmt", "ILmt", 0.56, 0.36},
     {"Ed_ELmt", "ELmt", 0.23, 0.36}, {"Ed_OutLmt", "OutLmt", 0.87, 0.36}, {"Ed_Bias", "Bias", 0.75, 0.14},
 };
 constexpr int kFieldWidth = 52;
@@ -46,7 +46,7 @@ void Elbow(QPainter& p, QPoint from, QPoint to) {
     Arrow(p, QPoint(to.x(), from.y()), to);
 }
 
-} // namespace
+}  // namespace
 
 ServoDiagram::ServoDiagram(QWidget* parent) : QWidget(parent) {
     setObjectName("Image1");

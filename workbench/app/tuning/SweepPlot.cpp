@@ -19,7 +19,7 @@ constexpr int64_t kNoSample = -1;
 // where it crosses the plot, near enough for the painter's coordinates.
 int RowMargin(int height) { return 4096 + 4 * height; }
 
-} // namespace
+}  // namespace
 
 RowMap::RowMap(const TraceScale& scale, double displayRange, int height, int verticalOffset)
     : min_(scale.min), factor_(displayRange / (scale.max - scale.min)), height_(height), offset_(verticalOffset) {
@@ -185,8 +185,8 @@ void SweepPlot::Resize(int width, int height) {
             image_ = QImage();
             buffer_ = std::vector<QRgb>(pixels);
         }
-        image_ = QImage(reinterpret_cast<uchar*>(buffer_.data()), width, height, qsizetype(width) * qsizetype(sizeof(QRgb)),
-                        QImage::Format_RGB32);
+        image_ = QImage(reinterpret_cast<uchar*>(buffer_.data()), width, height,
+                        qsizetype(width) * qsizetype(sizeof(QRgb)), QImage::Format_RGB32);
         if (rowsStay)
             pixels_.Keep(image_);
         else

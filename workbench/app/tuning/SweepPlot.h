@@ -138,7 +138,7 @@ private:
     std::vector<TickStyle> styles_;  // one more only when a tick's style differs from the last
     std::vector<ReadoutMark> readouts_;
     Sweep sweep_;
-    QRect changed_;  // by the last tick
+    QRect changed_;                      // by the last tick
     std::vector<int64_t> columnSample_;  // by column; -1: no sample of this capture
     std::vector<double> values_;         // the values of a trace's points in one tick
     std::vector<int> rows_;              // and their rows

@@ -1,6 +1,5 @@
 #include "TwoAxisCapture.h"
 
-
 #include <cmath>
 
 namespace {
@@ -8,7 +7,7 @@ namespace {
 constexpr uint16_t kCardFloatWords = 3;
 constexpr uint16_t kCardFloatType = 1;
 
-} // namespace
+}  // namespace
 
 std::array<SpyItem, QV_SPY_ITEMS> TwoAxisCapture::Items() {
     std::array<SpyItem, QV_SPY_ITEMS> items{};

@@ -85,7 +85,7 @@ struct SignalBox {
 };
 // By Signal.
 const SignalBox kSignalBoxes[] = {
-    {"Cb_APos", "Ccb_APos", "实际位置", true, 0xFFFF0000},   {"Cb_AVel", "Ccb_AVel", "实际速度", true, 0xFF00FF00},
+    {"Cb_APos", "Ccb_APos", "实际位置", true, 0xFFFF0000},  {"Cb_AVel", "Ccb_AVel", "实际速度", true, 0xFF00FF00},
     {"Cb_AErr", "Ccb_AErr", "实际误差", false, 0xFFFFFF00}, {"Cb_PPos", "Ccb_PPos", "规划位置", true, 0xFF0000FF},
     {"Cb_PVel", "Ccb_PVel", "规划速度", true, 0xFF00FFFF},  {"Cb_PAcc", "Ccb_PAcc", "规划加速度", false, 0xFFFFFFFF},
 };
@@ -112,7 +112,7 @@ QPixmap LoadPicture(bool strong) {
     return picture;
 }
 
-} // namespace
+}  // namespace
 
 TPIDForm::TPIDForm(WorkbenchApp& app) : PanelForm(QStringLiteral("PIDForm"), Chinese("PID 调节"), false), app_(app) {
     // The filter, the tests and the signals on the left; the plot with its view controls on
@@ -165,7 +165,6 @@ TPIDForm::TPIDForm(WorkbenchApp& app) : PanelForm(QStringLiteral("PIDForm"), Chi
     connect(FlatButton1, &QPushButton::clicked, dumps_.get(), &PidDumps::FlatButton1Click);
     connect(Button1, &QPushButton::clicked, dumps_.get(), &PidDumps::Button1Click);
     connect(Button2, &QPushButton::clicked, dumps_.get(), &PidDumps::Button2Click);
-
 }
 
 TPIDForm::~TPIDForm() {
@@ -356,12 +355,11 @@ QLineEdit* TPIDForm::Edit(int block) const { return Image1->Field(Block(block));
 
 int TPIDForm::TestAxis() const { return Cb_CurrentAxis->currentIndex() + 1; }
 
-CardUnits TPIDForm::Units() const {
-    return {app_.wb.machine.K[size_t(TestAxis() - 1)], app_.wb.Card().SampleTime};
-}
+CardUnits TPIDForm::Units() const { return {app_.wb.machine.K[size_t(TestAxis() - 1)], app_.wb.Card().SampleTime}; }
 
 void TPIDForm::DisableTestControls() {
-    for (QWidget* w : std::initializer_list<QWidget*>{PC_TestMotionSelect, btnRun, Bt_TestMtnStop}) w->setEnabled(false);
+    for (QWidget* w : std::initializer_list<QWidget*>{PC_TestMotionSelect, btnRun, Bt_TestMtnStop})
+        w->setEnabled(false);
 }
 
 void TPIDForm::EnableTestControls() {
@@ -547,9 +545,9 @@ void TPIDForm::Bt_ReadPIDClick() {
         Block block;
         int16_t (*get)(double*);
     };
-    for (const GainGetter& g : {GainGetter{Block::Kp, &QV_GetKp}, GainGetter{Block::Ki, &QV_GetKi},
-                                GainGetter{Block::Kd, &QV_GetKd}, GainGetter{Block::Kaff, &QV_GetKaff},
-                                GainGetter{Block::Kvff, &QV_GetKvff}}) {
+    for (const GainGetter& g :
+         {GainGetter{Block::Kp, &QV_GetKp}, GainGetter{Block::Ki, &QV_GetKi}, GainGetter{Block::Kd, &QV_GetKd},
+          GainGetter{Block::Kaff, &QV_GetKaff}, GainGetter{Block::Kvff, &QV_GetKvff}}) {
         double value = 0;
         if (g.get(&value) == 0) Edit(g.block)->setText(Shortest(value));
     }

@@ -63,7 +63,7 @@ void Panel(QPainter& p, const QRectF& area, const QString& name, const std::func
     }
 }
 
-} // namespace
+}  // namespace
 
 QPixmap WarningPicture(bool sCurve) {
     QPixmap picture(kPictureWidth, kPictureHeight);
@@ -75,8 +75,7 @@ QPixmap WarningPicture(bool sCurve) {
     const QRectF right(kPictureWidth / 2.0, 0, kPictureWidth / 2.0, kPictureHeight);
     // Figure A: humps that hardly go below zero, and a displacement that climbs with ripples.
     Panel(
-        p, left, QStringLiteral("Figure A"),
-        [=](double t) { return 0.9 * Hump(kCycles * t, sCurve) - 0.05; },
+        p, left, QStringLiteral("Figure A"), [=](double t) { return 0.9 * Hump(kCycles * t, sCurve) - 0.05; },
         [=](double t) { return -0.9 + 1.7 * t + 0.05 * std::sin(2 * M_PI * kCycles * t); });
     // Figure B: equal positive and negative levels with short ramps, and a zigzag about a level.
     Panel(

@@ -11,10 +11,10 @@ struct NamedColour {
 };
 
 constexpr NamedColour kStandardColours[] = {
-    {"Black", 0xFF000000},   {"Maroon", 0xFF800000}, {"Green", 0xFF008000},  {"Olive", 0xFF808000},
-    {"Navy", 0xFF000080},    {"Purple", 0xFF800080}, {"Teal", 0xFF008080},   {"Gray", 0xFF808080},
-    {"Silver", 0xFFC0C0C0},  {"Red", 0xFFFF0000},    {"Lime", 0xFF00FF00},   {"Yellow", 0xFFFFFF00},
-    {"Blue", 0xFF0000FF},    {"Fuchsia", 0xFFFF00FF}, {"Aqua", 0xFF00FFFF},  {"White", 0xFFFFFFFF},
+    {"Black", 0xFF000000},  {"Maroon", 0xFF800000},  {"Green", 0xFF008000}, {"Olive", 0xFF808000},
+    {"Navy", 0xFF000080},   {"Purple", 0xFF800080},  {"Teal", 0xFF008080},  {"Gray", 0xFF808080},
+    {"Silver", 0xFFC0C0C0}, {"Red", 0xFFFF0000},     {"Lime", 0xFF00FF00},  {"Yellow", 0xFFFFFF00},
+    {"Blue", 0xFF0000FF},   {"Fuchsia", 0xFFFF00FF}, {"Aqua", 0xFF00FFFF},  {"White", 0xFFFFFFFF},
 };
 
 QIcon Swatch(QRgb rgb) {
@@ -26,7 +26,7 @@ QIcon Swatch(QRgb rgb) {
     return QIcon(pixmap);
 }
 
-} // namespace
+}  // namespace
 
 ColorBox::ColorBox(QWidget* parent) : QComboBox(parent) {
     setEditable(false);

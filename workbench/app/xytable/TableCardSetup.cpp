@@ -15,7 +15,7 @@ constexpr uint32_t kClearPauseMs = 1;
 
 constexpr bool Ok(CmdResult result) { return result == 0; }
 
-} // namespace
+}  // namespace
 
 bool SendServoAxis(int16_t axis, const qvcmd::TableAxisSettings& a) {
     return Ok(QV_Axis(axis)) && Ok(QV_SetIntrMsk(0)) && Ok(QV_SetKp(a.Kp)) && Ok(QV_SetKi(a.Ki)) &&

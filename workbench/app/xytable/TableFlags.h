@@ -10,9 +10,9 @@ struct TableFlags {
     bool ManualBusy = false;      // a step, homing, single segment or G-code line runs
     bool ProgramStarted = false;  // a precompiled G-code program was started (arms Pause and Stop)
     bool Paused = false;
-    bool FileFed = false;         // the program has been handed to the card whole
-    bool ZeroRun = false;         // the run in progress sets the program zero
-    bool HomingStarted = false;   // a homing ran: the manual Stop re-initialises the G-code library
-    bool KeyHookActive = false;   // the window is active: the arrow keys jog
+    bool FileFed = false;        // the program has been handed to the card whole
+    bool ZeroRun = false;        // the run in progress sets the program zero
+    bool HomingStarted = false;  // a homing ran: the manual Stop re-initialises the G-code library
+    bool KeyHookActive = false;  // the window is active: the arrow keys jog
     bool LeftKeyHeld = false, RightKeyHeld = false, UpKeyHeld = false, DownKeyHeld = false;
 };

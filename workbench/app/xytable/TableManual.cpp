@@ -49,7 +49,7 @@ bool TakesArrowKeys(const QWidget* w) {
            qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QTextEdit*>(w);
 }
 
-} // namespace
+}  // namespace
 
 bool TTableForm::Blocked(const JogButton& b) const {
     const bool own = Limit(b.axis, b.sign);
@@ -203,8 +203,7 @@ void TTableForm::Bt_StopManualClick() {
     Bt_StopManual->setEnabled(false);
     segmentStopped_ = true;
     if (!flags_.HomingStarted) return;
-    for (int pass = 0; pass < kStopManualPasses && wait_.Pass(); ++pass) {
-    }
+    for (int pass = 0; pass < kStopManualPasses && wait_.Pass(); ++pass) {}
     for (size_t i : {kYDec, kYInc, kXDec, kXInc}) jogs_[i].home->setEnabled(true);
     for (size_t i : {kYInc, kYDec, kXInc, kXDec}) jogs_[i].jog->setEnabled(true);
     QVInit();

@@ -38,7 +38,7 @@ constexpr char kEndLine[] = "N9999 M30";
 // The library's texts and the boxes around them are the same in both editions.
 QString Utf8(const char* text) { return QString::fromUtf8(text); }
 
-} // namespace
+}  // namespace
 
 uint8_t TTableForm::RunMode() const {
     if (RB_RunSimulate->isChecked()) return kSimulationRun;
@@ -71,7 +71,8 @@ void TTableForm::ShowLibraryError(const QString& caption) {
 }
 
 bool TTableForm::WriteProgram(const QString& path, const QString& line) {
-    const QByteArray text = (line + QStringLiteral("\r\n") + QLatin1String(kEndLine) + QStringLiteral("\r\n")).toLocal8Bit();
+    const QByteArray text =
+        (line + QStringLiteral("\r\n") + QLatin1String(kEndLine) + QStringLiteral("\r\n")).toLocal8Bit();
     // Written whole or not at all (a FIFO in its place is refused, not waited on); a file that
     // could not be written is never run.
     const int error =

@@ -45,13 +45,16 @@ struct SegmentMode {
 const SegmentMode& Mode(int index) {
     using enum TTableForm::SegmentField;
     static const SegmentMode modes[TTableForm::kSegmentModeCount] = {
-        {{Xe, Ye}},          {{Ze, Ye}},          {{Ze, Xe}},          {{Ze, Xe, Ye}},          {{Xc, Yc, Angle}},
-        {{Ye, Xe, Radius}, true}, {{Zc, Yc, Angle}}, {{Ye, Ze, Radius}, true}, {{Xc, Zc, Angle}}, {{Ze, Xe, Radius}, true},
+        {{Xe, Ye}},        {{Ze, Ye}},
+        {{Ze, Xe}},        {{Ze, Xe, Ye}},
+        {{Xc, Yc, Angle}}, {{Ye, Xe, Radius}, true},
+        {{Zc, Yc, Angle}}, {{Ye, Ze, Radius}, true},
+        {{Xc, Zc, Angle}}, {{Ze, Xe, Radius}, true},
     };
     return modes[index];
 }
 
-} // namespace
+}  // namespace
 
 void TTableForm::CmbMoveModeSelectChange(int index) {
     for (int f = 0; f < kSegmentFieldCount; ++f) {

@@ -11,7 +11,7 @@ namespace {
 
 constexpr uint32_t kPassMs = 1;
 
-} // namespace
+}  // namespace
 
 TableWait::TableWait(std::function<bool()> programClosing, std::function<void()> cardLost)
     : programClosing_(std::move(programClosing)), cardLost_(std::move(cardLost)) {}

@@ -83,11 +83,13 @@ constexpr size_t kFilterRows = std::size(kAxisRows) - 1;
 // axis; nullptr is the card type. The map scales follow the card-wide keys in both.
 const char* const kCardKeysInRecord[] = {kLimitSense, kEncoderSense, kServoCycle, nullptr, kAddress, kIrq};
 const char* const kCardKeysInFile[] = {kLimitSense, kEncoderSense, nullptr, kAddress, kIrq, kServoCycle};
+// clang-format off
 const char* const kAxisKeysInRecord[] = {kKp, kKi, kKd, kAccelerationFeedforward, kSpeedFeedforward,
                                          kIntegralLimit, kMotorLimit, kMotorBias, kPositionErrorLimit,
                                          kAccelerationLimit};
 const char* const kAxisKeysInFile[] = {kKp, kKi, kKd, kIntegralLimit, kSpeedFeedforward, kAccelerationFeedforward,
                                        kMotorLimit, kMotorBias, kPositionErrorLimit, kAccelerationLimit};
+// clang-format on
 
 constexpr const char* kMapEdits[] = {"Ed_Kx", "Ed_Ky", "Ed_Kz", "Ed_Ka"};
 constexpr const char* kMapCaptions[] = {"X轴pulse/mm", "Y轴pulse/mm", "Z轴pulse/mm", "A轴pulse/mm"};
@@ -112,11 +114,10 @@ void AddAxisHeads(QGridLayout& grid, QWidget* owner, const char* namePrefix) {
                        0, axis);
 }
 
-} // namespace
+}  // namespace
 
 TIniForm::TIniForm(WorkbenchApp& app)
-    : PanelForm(QStringLiteral("IniForm"), QString::fromUtf8("生成INI文件"), false), app_(app),
-      kit_(app.Kit()) {
+    : PanelForm(QStringLiteral("IniForm"), QString::fromUtf8("生成INI文件"), false), app_(app), kit_(app.Kit()) {
     BuildControls();
     BuildOrders();
     for (const Binding& b : bindings_) b.edit->installEventFilter(this);
@@ -155,7 +156,7 @@ void TIniForm::BuildControls() {
             bindings_.push_back({edit, AxisSection(axis), row.key, row.real, true, row.low, row.high,
                                  [&row, i](const TableSettings& t) {
                                      const TableAxisSettings& a = t.Axis[i];
-                                     return row.realMember ? a.*row.realMember
+                                     return row.realMember  ? a.*row.realMember
                                             : row.intMember ? double(a.*row.intMember)
                                                             : double(a.*row.wordMember);
                                  },
@@ -224,7 +225,8 @@ void TIniForm::BuildControls() {
     auto* mapRow = new QHBoxLayout;
     layout->addLayout(mapRow);
     for (size_t i = 0; i < std::size(kMapEdits); ++i) {
-        mapRow->addWidget(NewLabel(this, QStringLiteral("Lb_%1").arg(QLatin1String(kMapEdits[i] + 3)), kMapCaptions[i]));
+        mapRow->addWidget(
+            NewLabel(this, QStringLiteral("Lb_%1").arg(QLatin1String(kMapEdits[i] + 3)), kMapCaptions[i]));
         QLineEdit* edit = NewEdit(this, kMapEdits[i], "50");
         mapRow->addWidget(edit);
         cardWide.push_back({edit, AxisSection(int(i) + 1), kMapKeys[i], true, true, 0.1, 9999999,
@@ -280,8 +282,7 @@ void TIniForm::FillFields() {
 void TIniForm::showEvent(QShowEvent* event) {
     PanelForm::showEvent(event);
     if (event->spontaneous()) return;
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->geometry().center() - rect().center());
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) move(screen->geometry().center() - rect().center());
     if (app_.table.CardType == qvcmd::kServoCardType)
         EnableIniControlsAll();
     else

@@ -30,7 +30,7 @@ bool StartAxis() {
     return true;
 }
 
-} // namespace
+}  // namespace
 
 void TIniForm::Bt_SetParaClick() {
     int32_t address = 0;
@@ -72,7 +72,8 @@ void TIniForm::Bt_SetParaClick() {
         app_.dialogs.Show(this, qvcmd::MessageIcon::None, TableTexts::CommandError());
         return;
     }
-    app_.dialogs.Show(this, qvcmd::MessageIcon::None, tr("Parameters are sent OK, the XYTable control dialog needs reopen"));
+    app_.dialogs.Show(this, qvcmd::MessageIcon::None,
+                      tr("Parameters are sent OK, the XYTable control dialog needs reopen"));
     close();
     app_.forms.TableForm->close();
 }

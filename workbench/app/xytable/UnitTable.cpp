@@ -60,13 +60,15 @@ constexpr JogDef kJogDefs[] = {
 };
 
 constexpr const char* kSegmentModes[TTableForm::kSegmentModeCount] = {
-    "XY平面直线插补",           "YZ平面直线插补", "ZX平面直线插补", "XYZ三维直线插补",
-    "XY平面圆弧(圆心和角度)",   "XY平面圆弧(终点、半径和方向)",     "YZ平面圆弧(圆心和角度)",
-    "YZ平面圆弧(终点、半径和方向)", "ZX平面圆弧(圆心和角度)",       "ZX平面圆弧(终点、半径和方向)",
+    "XY平面直线插补",         "YZ平面直线插补",
+    "ZX平面直线插补",         "XYZ三维直线插补",
+    "XY平面圆弧(圆心和角度)", "XY平面圆弧(终点、半径和方向)",
+    "YZ平面圆弧(圆心和角度)", "YZ平面圆弧(终点、半径和方向)",
+    "ZX平面圆弧(圆心和角度)", "ZX平面圆弧(终点、半径和方向)",
 };
 // The fields of the single-segment group, by TTableForm::SegmentField.
 constexpr const char* kSegmentFieldNames[][2] = {
-    {"Lb_Xe", "Ed_Xe"}, {"Lb_Ye", "Ed_Ye"}, {"Lb_Ze", "Ed_Ze"}, {"Lb_Xc", "Ed_Xc"},
+    {"Lb_Xe", "Ed_Xe"}, {"Lb_Ye", "Ed_Ye"}, {"Lb_Ze", "Ed_Ze"},       {"Lb_Xc", "Ed_Xc"},
     {"Lb_Yc", "Ed_Yc"}, {"Lb_Zc", "Ed_Zc"}, {"Lb_Angle", "Ed_Angle"}, {"Lb_R", "Ed_R"},
 };
 constexpr const char* kSegmentFieldCaptions[] = {"X终点：", "Y终点：", "Z终点：", "X圆心：",
@@ -118,7 +120,7 @@ bool OwnEnabled(const QWidget& w) { return !w.testAttribute(Qt::WA_ForceDisabled
 // Pumps the program's windows when a library waits inside a call of this thread.
 void ProcessToolkitEvents() { QCoreApplication::processEvents(); }
 
-} // namespace
+}  // namespace
 
 TTableForm::TTableForm(WorkbenchApp& app)
     : PanelForm(QStringLiteral("TableForm"), Utf8("XY平台控制"), true), app_(app), wb_(app.wb), table_(app.table),
@@ -451,9 +453,9 @@ void TTableForm::SetHomeButtonsEnabled(bool enabled) {
 }
 
 void TTableForm::SetAutoGroupEnabled(bool enabled) {
-    for (QWidget* w : std::initializer_list<QWidget*>{FlatGroupBox3, BT_Run_, BT_ZeroCrd, GB_RunningMode,
-                                                      RB_RunLowSpeed, RB_RunHighSpeed, RB_RunSimulate,
-                                                      Bt_CardParaSetting, btnRun})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{FlatGroupBox3, BT_Run_, BT_ZeroCrd, GB_RunningMode, RB_RunLowSpeed,
+                                         RB_RunHighSpeed, RB_RunSimulate, Bt_CardParaSetting, btnRun})
         w->setEnabled(enabled);
 }
 
@@ -468,10 +470,10 @@ void TTableForm::SetManualGroupEnabled(bool enabled) {
 }
 
 void TTableForm::SetTableControlsEnabled(bool enabled) {
-    for (QWidget* w : std::initializer_list<QWidget*>{lblIncrement, CB_IncUnit, BT_ZeroCrd, GB_RunningMode,
-                                                      RB_RunLowSpeed, RB_RunHighSpeed, RB_RunSimulate,
-                                                      FlatGroupBox4, Rb_IncMode2, Rb_IncMode1, Label1, Cb_Vel,
-                                                      Bt_CardParaSetting, btnRun})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{lblIncrement, CB_IncUnit, BT_ZeroCrd, GB_RunningMode, RB_RunLowSpeed,
+                                         RB_RunHighSpeed, RB_RunSimulate, FlatGroupBox4, Rb_IncMode2, Rb_IncMode1,
+                                         Label1, Cb_Vel, Bt_CardParaSetting, btnRun})
         w->setEnabled(enabled);
     for (const JogButton& b : jogs_) {
         if (!OfTable(b)) continue;
@@ -511,4 +513,3 @@ void TTableForm::SuperviseTableLimits(uint16_t xStatus, uint16_t yStatus, uint16
         if (!OwnEnabled(*b.home)) b.home->setEnabled(true);
     }
 }
-

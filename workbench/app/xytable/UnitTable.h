@@ -110,8 +110,8 @@ private:
     struct JogButton {
         QPushButton* jog = nullptr;
         QPushButton* home = nullptr;
-        int axis = 0;   // 0 X, 1 Y, 2 Z
-        int sign = 1;   // +1 positive, -1 negative
+        int axis = 0;  // 0 X, 1 Y, 2 Z
+        int sign = 1;  // +1 positive, -1 negative
         int32_t homingCode = 0;
     };
 

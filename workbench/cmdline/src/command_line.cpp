@@ -30,8 +30,7 @@ bool ParseCommandLine(std::string_view line, ParsedLine& out) {
     // One "(" and one ")", which is the last character.
     const size_t open = text.find('(');
     const size_t close = text.size() - 1;
-    if (open == std::string_view::npos || text.find('(', open + 1) != std::string_view::npos ||
-        text.find(')') != close)
+    if (open == std::string_view::npos || text.find('(', open + 1) != std::string_view::npos || text.find(')') != close)
         throw CommandError(FormatMessage(kUnknownCommandText, {}));
 
     out.name = text.substr(0, open);
@@ -47,4 +46,4 @@ bool ParseCommandLine(std::string_view line, ParsedLine& out) {
     }
 }
 
-} // namespace cmdline
+}  // namespace cmdline

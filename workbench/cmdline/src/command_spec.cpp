@@ -34,7 +34,7 @@ void Convert(const CommandSpec& spec, const ParsedLine& line, size_t i, Argument
         out.ints[i] = ConvertInteger(line.args[i], type);
 }
 
-} // namespace
+}  // namespace
 
 bool TryConvertInteger(std::string_view text, ArgType type, int32_t& out) noexcept {
     if (!w32::ParseDecimalInt(text, out)) return false;
@@ -49,7 +49,8 @@ int32_t ConvertInteger(std::string_view text, ArgType type) {
     if (TryConvertInteger(text, type, value)) return value;
     if (!w32::ParseDecimalInt(text)) throw ConversionError(Quoted(text) + " is not a valid integer value");
     Range range = RangeOf(type);
-    throw ConversionError(Quoted(text) + " is not within " + std::to_string(range.low) + ".." + std::to_string(range.high));
+    throw ConversionError(Quoted(text) + " is not within " + std::to_string(range.low) + ".." +
+                          std::to_string(range.high));
 }
 
 double ConvertReal(std::string_view text) {
@@ -95,4 +96,4 @@ const CommandSpec* CommandIndex::Find(std::string_view name) const {
     return found == byName_.end() ? nullptr : found->second;
 }
 
-} // namespace cmdline
+}  // namespace cmdline

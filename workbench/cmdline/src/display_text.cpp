@@ -22,4 +22,4 @@ std::u16string AreaPartOfLine(std::u16string_view line) {
     return shown.append(kCutMark16);
 }
 
-} // namespace cmdline
+}  // namespace cmdline

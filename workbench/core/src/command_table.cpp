@@ -12,8 +12,8 @@
 namespace qvcmd {
 namespace {
 
-using cmdline::Arguments;
 using cmdline::ArgType;
+using cmdline::Arguments;
 using cmdline::CommandSpec;
 
 // The gains and feed-forwards are written as integers in a command line but passed as doubles.
@@ -46,6 +46,7 @@ constexpr uint32_t kSensePauseMs = 20;
 #define READ(fn, ...) cmdline::Read<&fn __VA_OPT__(, ) __VA_ARGS__>(#fn)
 #define GAIN(fn) GainFromInteger<&fn>(#fn)
 
+// clang-format off
 constexpr CommandSpec kCommands[] = {
     DIRECT(QV_AbptStp), DIRECT(QV_AddList), DIRECT(QV_AuStpOff), DIRECT(QV_AuStpOn), DIRECT(QV_AuUpdtOff),
     DIRECT(QV_AuUpdtOn), DIRECT(QV_AxisI), DIRECT(QV_AxisOff), DIRECT(QV_AxisOn), DIRECT(QV_BrkOff),
@@ -89,13 +90,14 @@ constexpr CommandSpec kCommands[] = {
      &MapAxis, 0, cmdline::ConversionOrder::RestThenFirst},
     {"QV_Delay", {1, {ArgType::DWord}}, &HostDelay},
 };
+// clang-format on
 
 #undef DIRECT
 #undef READ
 #undef GAIN
 
-} // namespace
+}  // namespace
 
 std::span<const CommandSpec> WorkbenchCommands() { return kCommands; }
 
-} // namespace qvcmd
+}  // namespace qvcmd

@@ -8,15 +8,16 @@ const cmdline::CommandIndex& Index() {
     return index;
 }
 
-} // namespace
+}  // namespace
 
 int16_t ExecCommandLine(std::string_view line) {
     cmdline::ParsedLine parsed;
     if (!cmdline::ParseCommandLine(line, parsed)) return 0;
     const cmdline::CommandSpec* spec = Index().Find(parsed.name);
-    if (!spec) throw cmdline::CommandError(cmdline::FormatMessage(cmdline::kUnknownCommandText, parsed.MessageSubject()));
+    if (!spec)
+        throw cmdline::CommandError(cmdline::FormatMessage(cmdline::kUnknownCommandText, parsed.MessageSubject()));
     cmdline::CheckArgumentCount(*spec, parsed);
     return cmdline::Run(*spec, parsed);
 }
 
-} // namespace qvcmd
+}  // namespace qvcmd

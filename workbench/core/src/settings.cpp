@@ -51,12 +51,13 @@ void LoadMachine(const w32::IniFile& ini, MachineParams& m) {
     m.ManualAcc = ini.ReadFloat(kMachineSection, "ManualAcc", defaults.ManualAcc);
     m.PIDTuningTestCycleTimeLimit =
         ini.ReadFloat(kMachineSection, "PIDTuningTestCycleTimeLimit", defaults.PIDTuningTestCycleTimeLimit);
-    m.PIDTuningTestCycleTimeMin = ini.ReadFloat(kMachineSection, "PIDTuningTestCycleTimeMin", defaults.PIDTuningTestCycleTimeMin);
+    m.PIDTuningTestCycleTimeMin =
+        ini.ReadFloat(kMachineSection, "PIDTuningTestCycleTimeMin", defaults.PIDTuningTestCycleTimeMin);
     for (int axis = 1; axis <= kAxisCount; ++axis)
         m.AxisInUse[size_t(axis - 1)] = ini.ReadInteger(kMachineSection, Numbered("AxisInUse", axis), 1) != 0;
 }
 
-} // namespace
+}  // namespace
 
 std::string ExecutableDir() { return ProgramFilePath(plat::ProgramDir(), ""); }
 
@@ -86,7 +87,8 @@ void LoadSettings(Workbench& wb, DialogService& dialogs, const std::string& prog
     wb.DlgStart = ini.ReadInteger(kStartSection, "DlgStart", NoPanel);
     wb.NewDocument = ini.ReadInteger(kStartSection, "NewDocument", 0);
     wb.CompilerSelect = wb.StartCompilerSelect = ini.ReadInteger(kStartSection, "Compiler select", CommandLanguage);
-    for (int n = 0; n < kCardRecordCount; ++n) LoadCard(ini, n, wb.cards[size_t(n)], wb.axes[size_t(n)], wb.edition, dialogs);
+    for (int n = 0; n < kCardRecordCount; ++n)
+        LoadCard(ini, n, wb.cards[size_t(n)], wb.axes[size_t(n)], wb.edition, dialogs);
     LoadMachine(ini, wb.machine);
 }
 
@@ -98,4 +100,4 @@ void SaveStartOptions(Workbench& wb, int checkedStartChoice, bool newDocumentChe
     ini.WriteInteger(kStartSection, "Compiler select", wb.CompilerSelect);
 }
 
-} // namespace qvcmd
+}  // namespace qvcmd

@@ -3,7 +3,6 @@
 
 #include "w32/profile.h"
 
-
 namespace qvcmd {
 namespace {
 
@@ -29,7 +28,7 @@ void LoadAxis(const w32::IniFile& ini, int axis, TableAxisSettings& a) {
     a.Equivalent = ini.ReadFloat(section, kEquivalent, 0.0);
 }
 
-} // namespace
+}  // namespace
 
 TableSettings LoadTableSettings(DialogService& dialogs, Edition edition, const std::string& programDir) {
     // Reading never changes the file's mode: a read-only file stays read-only (its write is
@@ -56,4 +55,4 @@ TableSettings LoadTableSettings(DialogService& dialogs, Edition edition, const s
     return t;
 }
 
-} // namespace qvcmd
+}  // namespace qvcmd

@@ -30,4 +30,4 @@ std::vector<uint16_t> CardSession::TakeCodes() {
     return codes;
 }
 
-} // namespace qvtest
+}  // namespace qvtest

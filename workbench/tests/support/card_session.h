@@ -37,4 +37,4 @@ public:
     qvcmd::MessageAnswer answer = qvcmd::MessageAnswer::Ok;
 };
 
-} // namespace qvtest
+}  // namespace qvtest

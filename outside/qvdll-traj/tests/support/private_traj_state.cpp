@@ -10,4 +10,4 @@ const bool kPrivateBlock = [] {
     return true;
 }();
 
-} // namespace
+}  // namespace

@@ -23,4 +23,4 @@ std::array<int32_t, 3> TrajTest::Positions() {
     return {buffer[0], buffer[1], buffer[2]};
 }
 
-} // namespace trajtest
+}  // namespace trajtest

@@ -18,4 +18,4 @@ protected:
     static std::array<int32_t, 3> Positions();
 };
 
-} // namespace trajtest
+}  // namespace trajtest

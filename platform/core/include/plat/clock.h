@@ -34,4 +34,4 @@ public:
     static std::vector<uint32_t> TakeSleeps();
 };
 
-} // namespace plat
+}  // namespace plat

@@ -9,4 +9,4 @@ bool EndRequested() noexcept;
 // The request has been answered (or the program goes on after all).
 void ClearEndRequest() noexcept;
 
-} // namespace plat
+}  // namespace plat

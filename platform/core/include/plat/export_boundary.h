@@ -18,4 +18,4 @@ auto AtExportBoundary(Body&& body, Failed&& failed) noexcept -> decltype(std::fo
     }
 }
 
-} // namespace plat
+}  // namespace plat

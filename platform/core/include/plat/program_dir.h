@@ -9,4 +9,4 @@ namespace plat {
 // system does not tell.
 std::string ProgramDir();
 
-} // namespace plat
+}  // namespace plat

@@ -14,4 +14,4 @@ int OpenRegularFile(const char* path);
 // The same as a stdio stream opened with `mode` ("r" or "rb"); nullptr with errno set.
 std::FILE* OpenRegularFileStream(const char* path, const char* mode = "r");
 
-} // namespace plat
+}  // namespace plat

@@ -33,4 +33,4 @@ int ReplaceFile(const char* path, std::string_view bytes);
 // "Permission denied"), "not a regular file" for kNotARegularFile.
 std::string FileErrorText(int error);
 
-} // namespace plat
+}  // namespace plat

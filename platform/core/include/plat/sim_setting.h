@@ -31,4 +31,4 @@ public:
 // Parses a decimal or 0x-prefixed number; nullopt when the text is not one.
 std::optional<unsigned long> ParseNumber(std::string_view text);
 
-} // namespace plat
+}  // namespace plat

@@ -20,4 +20,4 @@ private:
     int fd_;
 };
 
-} // namespace plat
+}  // namespace plat

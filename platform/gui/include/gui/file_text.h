@@ -21,9 +21,9 @@ namespace gui {
 
 // The form a file's text is written back in.
 struct TextEncoding {
-    bool local = false;           // the local 8-bit encoding; else UTF-8
-    std::string localName;        // the local encoding's name, when local
-    bool byteOrderMark = false;   // UTF-8 that began with EF BB BF (not part of the text)
+    bool local = false;          // the local 8-bit encoding; else UTF-8
+    std::string localName;       // the local encoding's name, when local
+    bool byteOrderMark = false;  // UTF-8 that began with EF BB BF (not part of the text)
 };
 
 struct FileText {
@@ -44,4 +44,4 @@ FileText DecodeFileText(QByteArrayView bytes);
 std::optional<QByteArray> EncodeFileLines(const QStringList& lines, QByteArrayView lineEnd,
                                           const TextEncoding& encoding);
 
-} // namespace gui
+}  // namespace gui

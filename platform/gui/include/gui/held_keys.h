@@ -52,4 +52,4 @@ private:
     std::map<int, QTimer*> held_;
 };
 
-} // namespace gui
+}  // namespace gui

@@ -10,4 +10,4 @@ enum class PlatformLanguage { English, Chinese };
 // application object exists and before the first window is shown.
 void UsePlatformLanguage(PlatformLanguage language);
 
-} // namespace gui
+}  // namespace gui

@@ -12,4 +12,4 @@ void RefuseWheel(QWidget& control);
 // Every combo box, tab bar and spin box inside the window takes no wheel.
 void RefuseWheelOnChoices(QWidget& window);
 
-} // namespace gui
+}  // namespace gui

@@ -19,4 +19,4 @@ void KeepWholeLines(QTextDocument& document, const QStringList& whole, std::size
 // The line a block keeps, else the text it shows.
 QString WholeLineOf(const QTextBlock& block);
 
-} // namespace gui
+}  // namespace gui

@@ -23,4 +23,4 @@ public:
     static void Clear();
 };
 
-} // namespace kern
+}  // namespace kern

@@ -28,4 +28,4 @@ public:
     static void ForgetDevice(DEVICE_OBJECT* physicalDevice);
 };
 
-} // namespace kern
+}  // namespace kern

@@ -18,4 +18,4 @@ public:
     static bool IsLoaded(const std::string& service);
 };
 
-} // namespace kern
+}  // namespace kern

@@ -29,4 +29,4 @@ bool KeReadStateEvent(KEVENT* event);
 // STATUS_SUCCESS when the event was set, STATUS_TIMEOUT when timeoutMs passed first.
 NTSTATUS KeWaitForSingleObject(KEVENT* event, uint32_t timeoutMs = kWaitForever);
 
-} // namespace kern
+}  // namespace kern

@@ -12,4 +12,4 @@ inline std::string FoldCase(std::string_view s) {
     return out;
 }
 
-} // namespace kern
+}  // namespace kern

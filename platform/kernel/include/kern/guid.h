@@ -18,4 +18,4 @@ bool operator==(const GUID& a, const GUID& b);
 // "{8aeaa794-1234-45de-8ad8-9772319aa6b7}": the form used in device interface paths.
 std::string GuidToString(const GUID& guid);
 
-} // namespace kern
+}  // namespace kern

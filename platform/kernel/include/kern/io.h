@@ -52,12 +52,12 @@ struct DRIVER_EXTENSION {
 };
 
 struct DRIVER_OBJECT {
-    std::string DriverName;              // "\Driver\paddrv"
+    std::string DriverName;                 // "\Driver\paddrv"
     DEVICE_OBJECT* DeviceObject = nullptr;  // first of the driver's devices, chained by NextDevice
     DRIVER_EXTENSION DriverExtension;
     DRIVER_UNLOAD* DriverUnload = nullptr;
     DRIVER_DISPATCH* MajorFunction[IRP_MJ_MAXIMUM_FUNCTION + 1] = {};
-    void* DriverContext = nullptr;       // the driver's own
+    void* DriverContext = nullptr;  // the driver's own
 };
 
 struct DEVICE_OBJECT {
@@ -70,10 +70,10 @@ struct DEVICE_OBJECT {
     uint32_t Characteristics = 0;
     int8_t StackSize = 1;
     void* DeviceExtension = nullptr;
-    std::string Name;                         // "\Device\TK51Device0", or empty
+    std::string Name;                                        // "\Device\TK51Device0", or empty
     DEVICE_POWER_STATE PowerState = PowerDeviceUnspecified;  // as reported by PoSetPowerState
-    void* DeviceNode = nullptr;               // the Plug and Play manager's record, for a physical device
-    bool DeletePending = false;               // deleted while a device was still stacked on it
+    void* DeviceNode = nullptr;  // the Plug and Play manager's record, for a physical device
+    bool DeletePending = false;  // deleted while a device was still stacked on it
 };
 
 // The caller's buffer of a direct-I/O request, locked for the driver.
@@ -201,4 +201,4 @@ DEVICE_OBJECT* IoGetDeviceObjectFromExtension(const void* extension);
 // A named device object ("\Device\TK51Device0"), or nullptr.
 DEVICE_OBJECT* IoFindDeviceObject(const std::string& name);
 
-} // namespace kern
+}  // namespace kern

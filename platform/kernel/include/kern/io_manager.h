@@ -27,4 +27,4 @@ NTSTATUS IoSendRequest(DEVICE_OBJECT* device, uint8_t major, uint32_t ioControlC
 // it never wrote must show it.
 inline constexpr uint8_t kStalePoolByte = 0xCD;
 
-} // namespace kern
+}  // namespace kern

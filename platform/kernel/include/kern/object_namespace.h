@@ -15,8 +15,8 @@ namespace kern {
 class FileObject {
 public:
     virtual ~FileObject() = default;
-    virtual NTSTATUS DeviceControl(uint32_t code, const void* in, uint32_t inLength, void* out,
-                                   uint32_t outLength, uint32_t* information);
+    virtual NTSTATUS DeviceControl(uint32_t code, const void* in, uint32_t inLength, void* out, uint32_t outLength,
+                                   uint32_t* information);
     virtual NTSTATUS Read(void* buffer, uint32_t length, uint32_t* information);
     virtual NTSTATUS Write(const void* buffer, uint32_t length, uint32_t* information);
     // The last handle went away: cleanup, then close.
@@ -41,8 +41,7 @@ public:
 
     // path is the full Win32 path ("\\.\QV720S00" or "\\?\..."); the longest registered name
     // that the path starts with, at a component boundary, wins.
-    NTSTATUS Open(std::string_view path, uint32_t desiredAccess, uint32_t shareMode,
-                  std::shared_ptr<FileObject>* file);
+    NTSTATUS Open(std::string_view path, uint32_t desiredAccess, uint32_t shareMode, std::shared_ptr<FileObject>* file);
 
     // Functions run once, before the first lookup, so that the simulated machine can plug its
     // devices in lazily; a library that is merely loaded does no work.
@@ -57,4 +56,4 @@ private:
     Impl& impl();
 };
 
-} // namespace kern
+}  // namespace kern

@@ -78,9 +78,9 @@ public:
     void ReportDeviceMissing(DEVICE_OBJECT* physicalDevice);
 
     // Requests a test makes of the node with that instance id.
-    NTSTATUS Stop(std::string_view instanceId);   // query-stop, stop
-    NTSTATUS Start(std::string_view instanceId);  // start again after a stop
-    NTSTATUS Remove(std::string_view instanceId); // query-remove, remove; refused while files are open
+    NTSTATUS Stop(std::string_view instanceId);    // query-stop, stop
+    NTSTATUS Start(std::string_view instanceId);   // start again after a stop
+    NTSTATUS Remove(std::string_view instanceId);  // query-remove, remove; refused while files are open
     // Any Plug and Play request; the capabilities query fills caps when given.
     NTSTATUS Send(std::string_view instanceId, uint8_t minor, DEVICE_CAPABILITIES* caps = nullptr);
     // A power request; released tells whether a driver let the next power request start.
@@ -107,4 +107,4 @@ private:
     Impl& impl();
 };
 
-} // namespace kern
+}  // namespace kern

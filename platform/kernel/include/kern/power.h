@@ -37,4 +37,4 @@ POWER_STATE PoSetPowerState(DEVICE_OBJECT* device, POWER_STATE_TYPE type, POWER_
 void PoStartNextPowerIrp(IRP* irp);
 NTSTATUS PoCallDriver(DEVICE_OBJECT* device, IRP* irp);
 
-} // namespace kern
+}  // namespace kern

@@ -41,4 +41,4 @@ private:
     Registry() = default;
 };
 
-} // namespace kern
+}  // namespace kern

@@ -25,4 +25,4 @@ private:
     kern::DRIVER_OBJECT* driverObject_ = nullptr;
 };
 
-} // namespace kit
+}  // namespace kit

@@ -36,4 +36,4 @@ private:
     kern::DEVICE_OBJECT* physical_ = nullptr;
 };
 
-} // namespace kit
+}  // namespace kit

@@ -108,4 +108,4 @@ private:
     kern::KEVENT noneOutstanding_;
 };
 
-} // namespace kit
+}  // namespace kit

@@ -21,4 +21,4 @@ private:
     kern::NTSTATUS status_;
 };
 
-} // namespace kit
+}  // namespace kit

@@ -61,4 +61,4 @@ kern::NTSTATUS MemberCompletion(kern::DEVICE_OBJECT*, kern::IRP* irp, void* cont
     return (static_cast<Device*>(context)->*Member)(Request(irp));
 }
 
-} // namespace kit
+}  // namespace kit

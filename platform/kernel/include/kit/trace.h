@@ -28,4 +28,4 @@ private:
     std::string name_;
 };
 
-} // namespace kit
+}  // namespace kit

@@ -16,12 +16,12 @@ class UsbPipe;
 // The outcomes of activating a configuration.
 enum class AcResult {
     Success,
-    InterfaceNotFound,       // an interface object's interface is not in the configuration
-    NoConfigDescriptor,      // the configuration descriptor was not obtained
-    ConfigurationRejected,   // the board refused the select-configuration request
-    InterfaceInitFailed,     // an interface object failed to initialise
-    NoDeviceDescriptor,      // the device descriptor was not obtained
-    PipeNotFound,            // a pipe object found no matching endpoint; the others are bound
+    InterfaceNotFound,      // an interface object's interface is not in the configuration
+    NoConfigDescriptor,     // the configuration descriptor was not obtained
+    ConfigurationRejected,  // the board refused the select-configuration request
+    InterfaceInitFailed,    // an interface object failed to initialise
+    NoDeviceDescriptor,     // the device descriptor was not obtained
+    PipeNotFound,           // a pipe object found no matching endpoint; the others are bound
     OtherFailure,
 };
 
@@ -37,8 +37,8 @@ public:
     kern::NTSTATUS GetStringDescriptor(uint8_t index, char16_t* text, uint32_t maxChars, uint16_t language);
 
     // A vendor request to the device; nullptr when memory is short. Free with delete.
-    usb::Urb* BuildVendorRequest(void* buffer, uint32_t length, uint8_t request, uint16_t value, bool in,
-                                 bool shortOk, uint16_t index);
+    usb::Urb* BuildVendorRequest(void* buffer, uint32_t length, uint8_t request, uint16_t value, bool in, bool shortOk,
+                                 uint16_t index);
     // Submits and waits at most timeoutMs; a transfer still running then is cancelled and
     // the result is STATUS_TIMEOUT.
     kern::NTSTATUS SubmitUrb(usb::Urb* urb, uint32_t timeoutMs = kern::kWaitForever);
@@ -89,4 +89,4 @@ private:
     usb::PipeHandle handle_ = nullptr;
 };
 
-} // namespace kit
+}  // namespace kit

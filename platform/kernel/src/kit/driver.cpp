@@ -18,7 +18,7 @@ void UnloadThunk(kern::DRIVER_OBJECT* driverObject) {
     driverObject->DriverContext = nullptr;
 }
 
-} // namespace
+}  // namespace
 
 kern::NTSTATUS Driver::Start(kern::DRIVER_OBJECT* driverObject, const char* registryPath, Driver* driver) {
     if (!driver) return kern::STATUS_INSUFFICIENT_RESOURCES;
@@ -35,4 +35,4 @@ kern::NTSTATUS Driver::Start(kern::DRIVER_OBJECT* driverObject, const char* regi
     return status;
 }
 
-} // namespace kit
+}  // namespace kit

@@ -10,7 +10,7 @@ kern::NTSTATUS SignalAndKeep(kern::DEVICE_OBJECT*, kern::IRP*, void* context) {
     return kern::STATUS_MORE_PROCESSING_REQUIRED;
 }
 
-} // namespace
+}  // namespace
 
 LowerDevice::~LowerDevice() { Detach(); }
 
@@ -47,4 +47,4 @@ kern::NTSTATUS LowerDevice::ForwardAndWait(const Request& request) const {
     return CallAndWait(request.Irp());
 }
 
-} // namespace kit
+}  // namespace kit

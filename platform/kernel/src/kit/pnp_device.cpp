@@ -139,11 +139,8 @@ NTSTATUS PnpDevice::DispatchPnp(Request I) {
     case IRP_MN_QUERY_STOP_DEVICE:
     case IRP_MN_CANCEL_STOP_DEVICE:
     case IRP_MN_QUERY_REMOVE_DEVICE:
-    case IRP_MN_CANCEL_REMOVE_DEVICE:
-        I.Status() = STATUS_SUCCESS;
-        return PassDown(I);
-    default:
-        return DefaultPnp(I);
+    case IRP_MN_CANCEL_REMOVE_DEVICE: I.Status() = STATUS_SUCCESS; return PassDown(I);
+    default: return DefaultPnp(I);
     }
 }
 
@@ -206,4 +203,4 @@ NTSTATUS PnpDevice::HandleDevicePower(Request I) {
     return lower_->PowerCall(I.Irp());
 }
 
-} // namespace kit
+}  // namespace kit

@@ -12,4 +12,4 @@ kern::NTSTATUS RegistryKey::QueryValue(const char* name, void* data, uint32_t& s
     return kern::Registry::Instance().QueryValue(path_, name, data, &size, type);
 }
 
-} // namespace kit
+}  // namespace kit

@@ -44,10 +44,9 @@ std::string Request::Describe() const {
         }
         break;
     }
-    default:
-        break;
+    default: break;
     }
     return line;
 }
 
-} // namespace kit
+}  // namespace kit

@@ -28,4 +28,4 @@ Trace& Trace::operator<<(uint16_t value) {
 
 Trace& Trace::operator<<(const Request& request) { return *this << (request.Describe() + "\n").c_str(); }
 
-} // namespace kit
+}  // namespace kit

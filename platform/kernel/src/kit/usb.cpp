@@ -158,4 +158,4 @@ NTSTATUS UsbPipe::SubmitUrb(usb::Urb* urb, uint32_t timeoutMs) {
     return device_->SubmitUrb(urb, timeoutMs);
 }
 
-} // namespace kit
+}  // namespace kit

@@ -24,15 +24,15 @@ struct ServoFilter {
 
 // The profile values of an axis, as the host sent them.
 struct ProfileParameters {
-    uint16_t mode = 0;          // qv720::ProfileMode
-    uint16_t master = 0;        // G: master index 0..3 an axis; 4, 5 the auxiliary encoders (not
-                                // simulated: a gear on them stands still)
-    int32_t position = 0;       // target, pulses
-    int32_t velocity = 0;       // Fix16, pulses per period
-    int32_t acceleration = 0;   // Fix16, pulses per period squared
-    int32_t jerk = 0;           // Frac32 (S)
+    uint16_t mode = 0;            // qv720::ProfileMode
+    uint16_t master = 0;          // G: master index 0..3 an axis; 4, 5 the auxiliary encoders (not
+                                  // simulated: a gear on them stands still)
+    int32_t position = 0;         // target, pulses
+    int32_t velocity = 0;         // Fix16, pulses per period
+    int32_t acceleration = 0;     // Fix16, pulses per period squared
+    int32_t jerk = 0;             // Frac32 (S)
     int32_t maxAcceleration = 0;  // Fix16 (S)
-    double ratio = 0.0;         // G, from the card float it was sent as
+    double ratio = 0.0;           // G, from the card float it was sent as
 };
 
 enum class StopRequest : uint8_t { None, Smooth, Abrupt };
@@ -46,8 +46,8 @@ struct AxisState {
     // Where the encoder says the axis is; the servo model moves it after the profile.
     double actualPosition = 0.0;
     uint16_t status = qv720::kStsMotionDone;  // AxisSts
-    uint16_t mode = 0;         // mode word; bits 11-13 the profile mode, 5 for coordinated motion
-    bool coordinated = false;  // driven by the coordinate system
+    uint16_t mode = 0;                        // mode word; bits 11-13 the profile mode, 5 for coordinated motion
+    bool coordinated = false;                 // driven by the coordinate system
     ServoFilter filter;
 
     ProfileParameters pending;  // as last set: what the reads answer
@@ -55,7 +55,7 @@ struct AxisState {
     StopRequest pendingStop = StopRequest::None;
     bool profileCommanded = false;  // a profile mode is pending: the update frees a coordinated axis
     bool autoUpdate = false;
-    bool stopping = false;      // a smooth stop is slowing the axis down
+    bool stopping = false;  // a smooth stop is slowing the axis down
     bool alarmInputOff = false;
     qv720::BreakMode breakMode = qv720::BreakMode::Off;
     int32_t breakPosition = 0;
@@ -64,7 +64,7 @@ struct AxisState {
     int32_t capturedPosition = 0;
     uint16_t interruptMask = 0;
     int32_t accelerationLimit = 0x40000000;  // Fix16 16384.0, the host's own starting value
-    double lastStep = 0.0;  // profile position gained in the last period: what a gear follows
+    double lastStep = 0.0;                   // profile position gained in the last period: what a gear follows
 
     bool InMotion() const { return status & qv720::kStsInMotion; }
     // The encoder counter: the actual position to the nearest pulse, in 32 bits that wrap.
@@ -85,7 +85,7 @@ struct AxisBank {
     uint16_t limitSwitches = 0;  // bit 2n: positive, bit 2n+1: negative limit of axis index n
     uint16_t homeInputs = 0;     // bit n: axis index n
     uint16_t indexInputs = 0;
-    uint16_t alarmInputs = 0;    // drive alarms
+    uint16_t alarmInputs = 0;  // drive alarms
 
     // Where a wired table's limit switches sit, by the axis's actual position in pulses: the
     // positive switch closes at or beyond `positive`, the negative one at or below `negative`.
@@ -114,4 +114,4 @@ struct AxisBank {
     bool IndexActive(unsigned index) const { return ((indexInputs ^ indexSense) >> index) & 1; }
 };
 
-} // namespace sim
+}  // namespace sim

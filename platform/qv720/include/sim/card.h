@@ -48,12 +48,12 @@ public:
     Card(CardKind kind, unsigned number, unsigned baseAddress, int cardType = 0);
 
     CardKind kind() const { return kind_; }
-    unsigned number() const { return number_; }        // card number (PCI, ISA device)
-    unsigned baseAddress() const { return base_; }     // ISA base address (port I/O driver)
+    unsigned number() const { return number_; }     // card number (PCI, ISA device)
+    unsigned baseAddress() const { return base_; }  // ISA base address (port I/O driver)
 
     // Driver side: the requests of the card's device.
-    bool Transact(qv720::CmdTransaction& record);    // false: the request failed
-    bool PortIo(qv720::PortIoRecord& record);        // false: the request failed
+    bool Transact(qv720::CmdTransaction& record);  // false: the request failed
+    bool PortIo(qv720::PortIoRecord& record);      // false: the request failed
     uint16_t InterruptStatus();
     bool LoadBackgroundSet(const uint8_t* set, uint32_t length);
     uint32_t CopyBackgroundResult(uint8_t* buffer, uint32_t length);
@@ -104,4 +104,4 @@ private:
     std::function<void(const Transaction&)> hook_;
 };
 
-} // namespace sim
+}  // namespace sim

@@ -35,4 +35,4 @@ private:
     std::vector<Slot> cards_;
 };
 
-} // namespace sim
+}  // namespace sim

@@ -19,9 +19,7 @@ struct Command {
     uint16_t Word(unsigned i) const { return i < argCount ? args[i] : 0; }
     int16_t Short(unsigned i) const { return static_cast<int16_t>(Word(i)); }
     // Two words, low half first.
-    int32_t Long(unsigned i) const {
-        return static_cast<int32_t>(uint32_t(Word(i)) | (uint32_t(Word(i + 1)) << 16));
-    }
+    int32_t Long(unsigned i) const { return static_cast<int32_t>(uint32_t(Word(i)) | (uint32_t(Word(i + 1)) << 16)); }
     // A card float: mantissa low, mantissa high, exponent.
     double CardFloat(unsigned i) const;
 
@@ -64,4 +62,4 @@ const std::vector<CommandRegistrar>& CommandRegistrars();
 // The 16-bit echo a setting command expects: code plus argument words, 0 taken as 1.
 uint16_t EchoOf(uint16_t code, const uint16_t* args, unsigned count);
 
-} // namespace sim
+}  // namespace sim

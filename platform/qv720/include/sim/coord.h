@@ -75,7 +75,7 @@ public:
     // emergency stop slows down at the stop deceleration (0: it stops at once).
     double overrideG0 = 1.0, startVel = 0.0, maxVel = 0.0, stopAcc = 0.0;
     double arcRadiusErrorLimit = 0.0;
-    uint16_t motionNumber = 0;           // segments started since the list was opened
+    uint16_t motionNumber = 0;              // segments started since the list was opened
     std::vector<BufferedCommand> executed;  // buffered commands carried out, oldest first
 
     // Host commands.
@@ -136,7 +136,7 @@ private:
     double length_ = 0.0, travelled_ = 0.0, velocity_ = 0.0, startAngle_ = 0.0;
     int64_t waited_ = 0;
     bool stopping_ = false;
-    bool emergency_ = false;  // the stop slowing down is the emergency stop
+    bool emergency_ = false;    // the stop slowing down is the emergency stop
     bool segmentDone_ = false;  // the segment run last has ended (finished or stopped)
     bool axisError_ = false;    // the last motion ended for an axis error
 };
@@ -145,4 +145,4 @@ private:
 // twice, end point); nothing when the words do not fit.
 std::optional<CoordItem> LineSegment(const Command& c, unsigned axes);
 
-} // namespace sim
+}  // namespace sim

@@ -66,4 +66,4 @@ private:
     bool sampling_ = false;
 };
 
-} // namespace sim
+}  // namespace sim

@@ -61,4 +61,4 @@ private:
 // Called when a setting is refused; the axis area notes it in the command status.
 void NoteRejectedCommand(Firmware& firmware, const Command& command);
 
-} // namespace sim
+}  // namespace sim

@@ -12,10 +12,10 @@ struct AuxEncoder {
 };
 
 struct CardIo {
-    uint16_t outputs = 0xFFFF;   // the output word last written
-    uint16_t inputs = 0xFFFF;    // the input word the card reads
-    uint32_t sampleTimeWord = 0; // the sample-time value as the host sent it; 0 until then
-    uint16_t adcChannel = 0;     // as set by the host, not interpreted
+    uint16_t outputs = 0xFFFF;    // the output word last written
+    uint16_t inputs = 0xFFFF;     // the input word the card reads
+    uint32_t sampleTimeWord = 0;  // the sample-time value as the host sent it; 0 until then
+    uint16_t adcChannel = 0;      // as set by the host, not interpreted
     std::array<int16_t, 8> adc{};
     std::array<AuxEncoder, 2> encoders{};
     int32_t encoderCapture = 0;
@@ -25,4 +25,4 @@ struct CardIo {
     int16_t handwheelCommand = 0;
 };
 
-} // namespace sim
+}  // namespace sim

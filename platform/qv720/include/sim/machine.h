@@ -57,4 +57,4 @@ private:
     std::FILE* trace_ = nullptr;
 };
 
-} // namespace sim
+}  // namespace sim

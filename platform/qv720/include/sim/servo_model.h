@@ -11,8 +11,8 @@ class Firmware;
 
 // What the motor of a servo card keeps from one period to the next.
 struct MotorState {
-    double velocity = 0.0;   // actual velocity, pulses per servo period (any card type)
-    double integral = 0.0;   // sum of position errors, within the integral limit
+    double velocity = 0.0;  // actual velocity, pulses per servo period (any card type)
+    double integral = 0.0;  // sum of position errors, within the integral limit
     double lastError = 0.0;
 };
 
@@ -22,4 +22,4 @@ struct ServoModel {
 
 void FollowProfiles(Firmware& firmware);
 
-} // namespace sim
+}  // namespace sim

@@ -72,4 +72,4 @@ inline constexpr uint16_t kCrdImmediate = 1u << 7;
 inline constexpr uint16_t kCrdNoMap = 1u << 8;
 inline constexpr uint16_t kCrdAxisError = 1u << 9;
 
-} // namespace qv720
+}  // namespace qv720

@@ -9,12 +9,12 @@ namespace qv720 {
 
 // Device-control requests: device type 0x22, METHOD_BUFFERED, FILE_ANY_ACCESS.
 constexpr uint32_t RequestCode(uint32_t function) { return (0x22u << 16) | (function << 2); }
-inline constexpr uint32_t kIoctlPortIo = RequestCode(0x801);             // 0x222004
-inline constexpr uint32_t kIoctlSetBgCommandSet = RequestCode(0x802);    // 0x222008
-inline constexpr uint32_t kIoctlSetIntSyncEvent = RequestCode(0x803);    // 0x22200C
-inline constexpr uint32_t kIoctlGetBgCommandResult = RequestCode(0x804); // 0x222010
-inline constexpr uint32_t kIoctlGetIntr = RequestCode(0x805);            // 0x222014
-inline constexpr uint32_t kIoctlCommand = RequestCode(0x807);            // 0x22201C
+inline constexpr uint32_t kIoctlPortIo = RequestCode(0x801);              // 0x222004
+inline constexpr uint32_t kIoctlSetBgCommandSet = RequestCode(0x802);     // 0x222008
+inline constexpr uint32_t kIoctlSetIntSyncEvent = RequestCode(0x803);     // 0x22200C
+inline constexpr uint32_t kIoctlGetBgCommandResult = RequestCode(0x804);  // 0x222010
+inline constexpr uint32_t kIoctlGetIntr = RequestCode(0x805);             // 0x222014
+inline constexpr uint32_t kIoctlCommand = RequestCode(0x807);             // 0x22201C
 static_assert(kIoctlCommand == 0x22201C && kIoctlPortIo == 0x222004);
 
 inline constexpr std::size_t kMaxArgWords = 40;
@@ -26,7 +26,7 @@ struct CmdTransaction {
     uint32_t reserved0;
     uint16_t code;
     uint16_t reserved1;
-    uint16_t argCount;     // n, 0..40
+    uint16_t argCount;  // n, 0..40
     uint16_t reserved2;
     uint16_t resultCount;  // k, 0..20; 0: sent without an output buffer
     uint8_t reserved3[34];
@@ -41,7 +41,7 @@ struct PortIoRecord {
     uint16_t direction;  // 0 read, 1 write
     uint16_t count;      // always 1
     uint16_t reserved0;
-    uint16_t value;      // written value, or the value read
+    uint16_t value;  // written value, or the value read
     uint16_t reserved1;
 };
 
@@ -115,7 +115,7 @@ inline constexpr uint16_t kCmdSpyOn = 0x96;
 // its low half; 3 words, the card float of the value.
 inline constexpr uint16_t kSpyActualPosition = 0x10;
 inline constexpr uint16_t kSpyActualVelocity = 0x11;
-inline constexpr uint16_t kSpyPositionError = 0x12;      // profile position - actual position
+inline constexpr uint16_t kSpyPositionError = 0x12;  // profile position - actual position
 inline constexpr uint16_t kSpyProfilePosition = 0x13;
 inline constexpr uint16_t kSpyProfileVelocity = 0x14;
 inline constexpr uint16_t kSpyProfileAcceleration = 0x15;
@@ -130,4 +130,4 @@ inline constexpr const char* kPortIoPathFormat = "\\\\.\\%s\\isa\\io%x,%x";
 inline constexpr const char* kPortIoIrqPathFormat = "\\\\.\\%s\\isa\\io%x,%x\\irq%d";
 inline constexpr unsigned kPortIoRangeLength = 12;
 
-} // namespace qv720
+}  // namespace qv720

@@ -23,4 +23,4 @@ inline constexpr uint16_t kReadVelocities = 0x128;
 // Four card floats: the end point X, Y, Z, A of the segment being run.
 inline constexpr uint16_t kReadSegmentPoint = 0x129;
 
-} // namespace qv720
+}  // namespace qv720

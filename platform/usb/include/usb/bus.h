@@ -29,4 +29,4 @@ private:
     Bus() = default;
 };
 
-} // namespace usb
+}  // namespace usb

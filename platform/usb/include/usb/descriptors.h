@@ -31,4 +31,4 @@ inline constexpr std::size_t kConfigurationValueOffset = 5;
 
 inline uint16_t ReadWord(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 
-} // namespace usb
+}  // namespace usb

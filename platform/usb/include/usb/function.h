@@ -52,4 +52,4 @@ private:
     std::function<void()> onChange_;
 };
 
-} // namespace usb
+}  // namespace usb

@@ -62,7 +62,7 @@ private:
 
     // Where the next data on the OUT pipe goes.
     struct OutTarget {
-        int lcdLine = 0;         // 1..4, or 0 for the code memory
+        int lcdLine = 0;  // 1..4, or 0 for the code memory
         uint16_t address = 0;
         uint32_t remaining = 0;  // bytes still expected
     };
@@ -80,4 +80,4 @@ private:
     uint8_t configuration_ = 0;
 };
 
-} // namespace usb
+}  // namespace usb

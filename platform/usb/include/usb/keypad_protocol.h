@@ -26,17 +26,17 @@ inline constexpr uint8_t kStringIndexes[] = {1, 2, 3, 6};
 inline constexpr uint16_t kLanguageEnglishUs = 0x0409;
 
 // Vendor requests (bRequest).
-inline constexpr uint8_t kReqProgCode = 0;       // OUT: wValue length, wIndex address (LCD line 1..4)
-inline constexpr uint8_t kReqVerifyCode = 1;     // IN, no data: wValue length, wIndex address
-inline constexpr uint8_t kReqFlashPhase = 3;     // IN, 1 byte
-inline constexpr uint8_t kReqCodeData = 4;       // IN, 12 bytes
-inline constexpr uint8_t kReqLedOn = 6;          // OUT, no data
-inline constexpr uint8_t kReqLedOff = 7;         // OUT, no data
-inline constexpr uint8_t kReqLedFlash = 8;       // OUT, no data
-inline constexpr uint8_t kReqKey = 9;            // IN, 1 byte: the key code
-inline constexpr uint8_t kReqCommand = 10;       // OUT, no data: wValue = wIndex = the command word
+inline constexpr uint8_t kReqProgCode = 0;    // OUT: wValue length, wIndex address (LCD line 1..4)
+inline constexpr uint8_t kReqVerifyCode = 1;  // IN, no data: wValue length, wIndex address
+inline constexpr uint8_t kReqFlashPhase = 3;  // IN, 1 byte
+inline constexpr uint8_t kReqCodeData = 4;    // IN, 12 bytes
+inline constexpr uint8_t kReqLedOn = 6;       // OUT, no data
+inline constexpr uint8_t kReqLedOff = 7;      // OUT, no data
+inline constexpr uint8_t kReqLedFlash = 8;    // OUT, no data
+inline constexpr uint8_t kReqKey = 9;         // IN, 1 byte: the key code
+inline constexpr uint8_t kReqCommand = 10;    // OUT, no data: wValue = wIndex = the command word
 
 inline constexpr int kLcdLines = 4;
 inline constexpr int kLcdColumns = 16;
 
-} // namespace keypad_board
+}  // namespace keypad_board

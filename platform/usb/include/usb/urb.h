@@ -49,7 +49,7 @@ struct PipeInformation {
 struct InterfaceInformation {
     uint8_t interfaceNumber = 0;
     uint8_t alternateSetting = 0;
-    InterfaceHandle handle = nullptr;  // set by the stack
+    InterfaceHandle handle = nullptr;    // set by the stack
     std::vector<PipeInformation> pipes;  // set by the stack
 };
 
@@ -70,4 +70,4 @@ struct Urb {
     std::vector<InterfaceInformation> interfaces;
 };
 
-} // namespace usb
+}  // namespace usb

@@ -46,4 +46,4 @@ BOOL UnregisterDeviceNotification(HDEVNOTIFY notification);
 // a copy of data (dbch_size bytes) sent to every top-level window.
 void BroadcastDeviceChange(WPARAM event, const DEV_BROADCAST_HDR* data);
 
-} // namespace w32
+}  // namespace w32

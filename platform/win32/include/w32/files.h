@@ -21,4 +21,4 @@ DWORD ErrorFromStatus(kern::NTSTATUS status);
 void Sleep(DWORD milliseconds);
 DWORD GetTickCount();
 
-} // namespace w32
+}  // namespace w32

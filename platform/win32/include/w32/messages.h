@@ -65,8 +65,8 @@ inline constexpr DWORD ERROR_INVALID_WINDOW_HANDLE = 1400;
 
 ATOM RegisterClassA(const WNDCLASSA* windowClass);
 HCURSOR LoadCursorA(HINSTANCE instance, const char* name);
-HWND CreateWindowExA(DWORD exStyle, const char* className, const char* windowName, DWORD style, int x, int y,
-                     int width, int height, HWND parent, HMENU menu, HINSTANCE instance, void* param);
+HWND CreateWindowExA(DWORD exStyle, const char* className, const char* windowName, DWORD style, int x, int y, int width,
+                     int height, HWND parent, HMENU menu, HINSTANCE instance, void* param);
 // Only the window's own thread may destroy it; WM_DESTROY and WM_NCDESTROY reach it first.
 BOOL DestroyWindow(HWND window);
 BOOL IsWindow(HWND window);
@@ -90,4 +90,4 @@ void PostQuitMessage(int exitCode);
 using ToolkitMessagePump = void (*)();
 void SetToolkitMessagePump(ToolkitMessagePump pump);
 
-} // namespace w32
+}  // namespace w32

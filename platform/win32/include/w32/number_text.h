@@ -24,4 +24,4 @@ bool ParseDecimalReal(std::string_view text, double& value);
 // the decimal exponent lies in -5..14, else scientific with "E" ("1E20", "1.5E-6").
 std::string FormatGeneral(double value);
 
-} // namespace w32
+}  // namespace w32

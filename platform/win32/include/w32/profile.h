@@ -102,4 +102,4 @@ private:
     std::string fileName_;
 };
 
-} // namespace w32
+}  // namespace w32

@@ -17,4 +17,4 @@ inline constexpr UINT CP_UTF8 = 65001;
 int WideCharToMultiByte(UINT codePage, DWORD flags, const WCHAR* wide, int wideLength, char* multi, int multiLength,
                         const char* defaultChar, BOOL* usedDefaultChar);
 
-} // namespace w32
+}  // namespace w32

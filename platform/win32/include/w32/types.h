@@ -63,4 +63,4 @@ inline constexpr DWORD ERROR_DEVICE_NOT_CONNECTED = 1167;
 inline constexpr DWORD ERROR_BAD_DEVICE = 1200;
 inline constexpr DWORD ERROR_MR_MID_NOT_FOUND = 317;
 
-} // namespace w32
+}  // namespace w32

@@ -120,9 +120,9 @@ TEST_P(AxisPanelTest, ShowsItsTextsInTheEditionAndAFreshRecord) {
     };
     for (const auto& [name, english, chinese] : texts) {
         QWidget* w = Find(name);
-        const QString shown = qobject_cast<QLabel*>(w)               ? qobject_cast<QLabel*>(w)->text()
+        const QString shown = qobject_cast<QLabel*>(w)            ? qobject_cast<QLabel*>(w)->text()
                               : qobject_cast<QAbstractButton*>(w) ? qobject_cast<QAbstractButton*>(w)->text()
-                                                                    : QString();
+                                                                  : QString();
         EXPECT_EQ(shown, Text(english, chinese)) << name;
     }
     EXPECT_EQ(Find<QComboBox>("Cb_AxisSelect")->currentText(), Text("Axis 1", "轴1"));
@@ -451,4 +451,4 @@ TEST_P(AxisPanelTest, AnAxisSelectedElsewhereTakesTheCommandsWhileTheRecordShown
 
 QVCMD_BOTH_EDITIONS(AxisPanelTest);
 
-} // namespace
+}  // namespace

@@ -209,6 +209,7 @@ struct FieldCase {
     double value;
 };
 
+// clang-format off
 const FieldCase kFieldCases[] = {
     {"Ed_LmtSns", "255", kCmdLimitSense, 255, {20}, "QV_LmtSns(255)",
      [](const qvcmd::CardSettings& c) { return double(c.LimitSense); }, 255},
@@ -221,6 +222,7 @@ const FieldCase kFieldCases[] = {
     {"Ed_SmplTm", "48", kCmdSampleTime, 0, {}, "QV_SetSmplTm(48)",
      [](const qvcmd::CardSettings& c) { return c.SampleTime; }, 48},
 };
+// clang-format on
 
 TEST_P(BasePanelTest, LeavingAFieldSendsRecordsAndKeepsTheValue) {
     for (const FieldCase& c : kFieldCases) {
@@ -535,7 +537,8 @@ TEST_P(BasePanelTest, PanelsStartedAfreshLookAsTheFirstOnesDid) {
         {"Reset", [this] { Click("Bt_Reset"); }},
         {"Hardware Reset", [this] { Click("Bt_HardRst"); }},
         // Its close presses Reset.
-        {"the XY table window closed", [this] {
+        {"the XY table window closed",
+         [this] {
              Item("Tb_StageControl")->trigger();
              Item("Tb_StageControl")->trigger();
          }},
@@ -553,4 +556,4 @@ TEST_P(BasePanelTest, PanelsStartedAfreshLookAsTheFirstOnesDid) {
 
 QVCMD_BOTH_EDITIONS(BasePanelTest);
 
-} // namespace
+}  // namespace

@@ -54,9 +54,7 @@ protected:
         return widget;
     }
     QLineEdit* Field(const char* name) { return Find<QLineEdit>(QString::fromLatin1(name)); }
-    void Type(const char* name, const QString& text) {
-        TypeInto(*Field(name), text);
-    }
+    void Type(const char* name, const QString& text) { TypeInto(*Field(name), text); }
     // Types into the field and leaves it with Tab.
     void Leave(const char* name, const QString& text) {
         Type(name, text);
@@ -96,9 +94,9 @@ TEST_P(CordPanelTest, ShowsItsTextsInTheEditionAndStartsLaidOutForALine) {
     };
     for (const auto& [name, english, chinese] : texts) {
         QWidget* w = Find(QString::fromLatin1(name));
-        const QString shown = qobject_cast<QLabel*>(w)               ? qobject_cast<QLabel*>(w)->text()
+        const QString shown = qobject_cast<QLabel*>(w)            ? qobject_cast<QLabel*>(w)->text()
                               : qobject_cast<QAbstractButton*>(w) ? qobject_cast<QAbstractButton*>(w)->text()
-                                                                    : QString();
+                                                                  : QString();
         EXPECT_EQ(shown, Text(english, chinese)) << name;
     }
     EXPECT_EQ(Find<QGroupBox>("GB_InterpState")->title(), Text("Immediate Interpolation", "立即插补状态"));
@@ -152,13 +150,13 @@ TEST_P(CordPanelTest, AModeOpensExactlyTheInputsItReads) {
         {4, {"Ed_Yc", "Ed_Zc", "Ed_Angle"}},
         {7, {"Ed_Ye", "Ed_Ze", "Ed_R", "Ed_ArcDir"}},
     };
-    const char* all[] = {"Ed_Xe", "Ed_Ye", "Ed_Ze", "Ed_Ae", "Ed_Xc", "Ed_Yc", "Ed_Zc", "Ed_Angle", "Ed_R", "Ed_ArcDir"};
+    const char* all[] = {"Ed_Xe", "Ed_Ye", "Ed_Ze",    "Ed_Ae", "Ed_Xc",
+                         "Ed_Yc", "Ed_Zc", "Ed_Angle", "Ed_R",  "Ed_ArcDir"};
     for (const auto& [mode, open] : cases) {
         ChooseMode(mode);
         for (const char* name : all) {
-            const bool expected = std::find_if(open.begin(), open.end(), [&](const char* n) {
-                                      return QByteArray(n) == name;
-                                  }) != open.end();
+            const bool expected = std::find_if(open.begin(), open.end(),
+                                               [&](const char* n) { return QByteArray(n) == name; }) != open.end();
             QString label = QString::fromLatin1(name).replace("Ed_", "Lb_");
             EXPECT_EQ(Find(QString::fromLatin1(name))->isEnabled(), expected) << mode << name;
             EXPECT_EQ(Find(label)->isEnabled(), expected) << mode << name;
@@ -211,8 +209,8 @@ TEST_P(CordPanelTest, TheBufferedListWalksThroughItsLayouts) {
     for (const char* name : {"Gb_InterpMode", "Bt_MapAxis", "Bt_ImdInterpStrt", "Gb_CrdAutoStopMode", "Ed_Xe",
                              "Lb_ArcDir", "Ed_MapA", "Lb_Cord1", "Rb_Axis4", "Bt_StrtList", "Lb_StrtZ"})
         EXPECT_FALSE(Find(QString::fromLatin1(name))->isEnabled()) << name;
-    for (const char* name : {"Ed_MapC", "Bt_MvXYZA", "RB_MvXYZ", "Lb_StrtX", "Ed_StrtY", "Ed_MixedVel", "Bt_StpMtn",
-                             "Bt_EStpMtn"})
+    for (const char* name :
+         {"Ed_MapC", "Bt_MvXYZA", "RB_MvXYZ", "Lb_StrtX", "Ed_StrtY", "Ed_MixedVel", "Bt_StpMtn", "Bt_EStpMtn"})
         EXPECT_TRUE(Find(QString::fromLatin1(name))->isEnabled()) << name;
 
     // The velocity goes with the move to the start point, not on its own.
@@ -424,4 +422,4 @@ TEST_P(CordPanelTest, ShownStateFollowsThePanelAndAResetStartsItAfresh) {
 
 QVCMD_BOTH_EDITIONS(CordPanelTest);
 
-} // namespace
+}  // namespace

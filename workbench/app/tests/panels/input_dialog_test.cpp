@@ -122,8 +122,9 @@ TEST_P(InputDialogTest, ARefusedCommandShowsTheErrorBoxClosesAndRecordsNothing) 
 }
 
 TEST_P(InputDialogTest, NoKeyOnCancelSendsAndEnterOnAButtonPressesThatButton) {
-    const std::pair<const char*, Qt::Key> keysOnCancel[] = {
-        {"Enter on Cancel", Qt::Key_Return}, {"keypad Enter on Cancel", Qt::Key_Enter}, {"Space on Cancel", Qt::Key_Space}};
+    const std::pair<const char*, Qt::Key> keysOnCancel[] = {{"Enter on Cancel", Qt::Key_Return},
+                                                            {"keypad Enter on Cancel", Qt::Key_Enter},
+                                                            {"Space on Cancel", Qt::Key_Space}};
     for (const auto& [what, key] : keysOnCancel) {
         SCOPED_TRACE(what);
         Open(TInputDlgForm::kMotorCommandPurpose);
@@ -165,4 +166,4 @@ TEST_P(InputDialogTest, CancelAndOtherPurposesOnlyClose) {
 
 QVCMD_BOTH_EDITIONS(InputDialogTest);
 
-} // namespace
+}  // namespace

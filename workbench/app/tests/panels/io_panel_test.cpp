@@ -130,4 +130,4 @@ TEST_P(IoPanelTest, ShownStateFollowsThePanel) {
 
 QVCMD_BOTH_EDITIONS(IoPanelTest);
 
-} // namespace
+}  // namespace

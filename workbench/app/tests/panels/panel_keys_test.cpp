@@ -109,4 +109,4 @@ TEST_P(PanelKeysTest, EnterOnAFocusedButtonPressesThatButton) {
 
 QVCMD_BOTH_EDITIONS(PanelKeysTest);
 
-} // namespace
+}  // namespace

@@ -64,8 +64,9 @@ TEST_P(PanelKitTest, AFailedCallShowsTheErrorAndRecordsNothing) {
     Kit().LogCallInt(1, "QV_Axis", 5);
     Kit().LogCall0(-1, "QV_Update");
     EXPECT_EQ(Status(), "-1=QV_Update()");
-    EXPECT_EQ(dialogs.BoxTexts(), (QStringList{Text("Command executing error 1=QV_Axis(5)", "命令执行错误 1=QV_Axis(5)"),
-                                               Text("Command executing error -1=QV_Update()", "命令执行错误 -1=QV_Update()")}));
+    EXPECT_EQ(dialogs.BoxTexts(),
+              (QStringList{Text("Command executing error 1=QV_Axis(5)", "命令执行错误 1=QV_Axis(5)"),
+                           Text("Command executing error -1=QV_Update()", "命令执行错误 -1=QV_Update()")}));
     EXPECT_EQ(dialogs.records[0].icon, qvcmd::MessageIcon::Error);
     EXPECT_TRUE(document.Lines().isEmpty());
 }
@@ -83,8 +84,9 @@ TEST_P(PanelKitTest, RangeChecksIncludeTheirBoundsAndNameThemWhenRefusing) {
     EXPECT_TRUE(dialogs.records.empty());
     EXPECT_FALSE(Kit().CheckIntRange(0, 32767, -1));
     EXPECT_FALSE(Kit().CheckFloatRange(48, 1966.08, 1966.09));
-    EXPECT_EQ(dialogs.BoxTexts(), (QStringList{Text("Please input value between 0 and 32767", "请输入0到32767之间的数字"),
-                                               Text("Please input value between 48 and 1966.08", "请输入48到1966.08之间的数字")}));
+    EXPECT_EQ(dialogs.BoxTexts(),
+              (QStringList{Text("Please input value between 0 and 32767", "请输入0到32767之间的数字"),
+                           Text("Please input value between 48 and 1966.08", "请输入48到1966.08之间的数字")}));
 }
 
 TEST_P(PanelKitTest, ReadersRefuseTextThatIsNoNumberAndGiveTheFocusBack) {
@@ -113,4 +115,4 @@ TEST_P(PanelKitTest, ReadersRefuseTextThatIsNoNumberAndGiveTheFocusBack) {
 
 QVCMD_BOTH_EDITIONS(PanelKitTest);
 
-} // namespace
+}  // namespace

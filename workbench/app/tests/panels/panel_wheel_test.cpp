@@ -52,4 +52,4 @@ TEST_P(PanelWheelTest, PanelsCreatedAnewByAResetTakeNoWheelEither) {
 
 QVCMD_BOTH_EDITIONS(PanelWheelTest);
 
-} // namespace
+}  // namespace

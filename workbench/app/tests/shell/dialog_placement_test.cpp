@@ -117,4 +117,4 @@ TEST_P(DialogPlacementTest, WithoutAStayOnTopPanelShownABoxIsAnOrdinaryWindow) {
 
 QVCMD_BOTH_EDITIONS(DialogPlacementTest);
 
-} // namespace
+}  // namespace

@@ -145,7 +145,8 @@ TEST_P(DocumentsTest, WhatIsNotARegularFileOpensAsAnEmptyDocument) {
 // beginning with a mark and takes no edits (keys, cut, paste), the recorders still append, and a save writes
 // every byte back.
 TEST_P(DocumentsTest, ALineTooLongToShowStaysWholeThroughOpenAndSave) {
-    const QByteArray longLine = "QV_SetVel(" + QByteArray(1 << 20, '7') + "\xe7\xac\xac)";  // ends in a Chinese character
+    const QByteArray longLine =
+        "QV_SetVel(" + QByteArray(1 << 20, '7') + "\xe7\xac\xac)";  // ends in a Chinese character
     const QByteArray bytes = "QV_Axis(1)\r\n" + longLine + "\r\nQV_Update()\r\n";
     QFile file(Path("long.cmd"));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -250,8 +251,9 @@ TEST_P(DocumentsTest, AFailedSaveSaysSoAndKeepsTheDocumentChangedAndOpen) {
 // becomes a replacement character. A character the file's encoding cannot take makes the save
 // fail as any failed save does, the file as it was.
 TEST_P(DocumentsTest, AFileOfAChineseSystemKeepsTheBytesOfTheLinesNotEdited) {
-    const QByteArray comments("; \xB3\xF5\xCA\xBC\xBB\xAF\xD6\xE1\r\n"
-                              "QV_Axis(1) ; \xD1\xA1\xD4\xF1\xB5\xDA\xD2\xBB\xD6\xE1\r\n");
+    const QByteArray comments(
+        "; \xB3\xF5\xCA\xBC\xBB\xAF\xD6\xE1\r\n"
+        "QV_Axis(1) ; \xD1\xA1\xD4\xF1\xB5\xDA\xD2\xBB\xD6\xE1\r\n");
     struct Case {
         const char* locale;
         bool readsChinese;
@@ -353,4 +355,4 @@ TEST_P(DocumentsTest, KeysInTheEditorShowTheCaretBeforeTheyTakeEffect) {
 
 QVCMD_BOTH_EDITIONS(DocumentsTest);
 
-} // namespace
+}  // namespace

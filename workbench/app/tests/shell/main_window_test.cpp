@@ -75,8 +75,9 @@ TEST_P(MainWindowTest, PanelItemsRefuseWhileTheXYTableWindowIsOpenButTheViewMenu
 }
 
 TEST_P(MainWindowTest, PidAssistantNeedsAServoCardFirstAndAClosedXYTable) {
-    const QString cardType = Text("The current card type is not QV720-R1, PID tuning is only applicable on QV720-R1 card",
-                                  "当前卡型不是QV720-R1,只有QV720-R1控制卡才可以进行PID调节");
+    const QString cardType =
+        Text("The current card type is not QV720-R1, PID tuning is only applicable on QV720-R1 card",
+             "当前卡型不是QV720-R1,只有QV720-R1控制卡才可以进行PID调节");
     Item("Tb_StageControl")->trigger();
     wb().Card().CardType = 2;
     Item("Tb_PID")->trigger();
@@ -124,8 +125,8 @@ TEST_P(MainWindowTest, HoveringAToolbarButtonShowsItsTipAndKeepsTheStatusBarPane
     const QList<QWidget*> panels = bar.findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
     ASSERT_EQ(panels.size(), MainStatusBar::PanelCount);
     const std::pair<const char*, const char*> tips[] = {
-        {"Tb_New", "New"}, {"Tb_Cut", "Cut"}, {"Tb_Axis", "Axis based control"}, {"Tb_Run", "Run"},
-        {"Tb_About", "Exit"},
+        {"Tb_New", "New"}, {"Tb_Cut", "Cut"},    {"Tb_Axis", "Axis based control"},
+        {"Tb_Run", "Run"}, {"Tb_About", "Exit"},
     };
     for (const auto& [name, tip] : tips) {
         SCOPED_TRACE(name);
@@ -186,12 +187,12 @@ TEST_P(MainWindowTest, FileExitEndsTheProgram) {
 
 // The platform's own texts, the standard buttons of a box among them, speak the edition's language.
 TEST_P(MainWindowTest, StandardButtonsSpeakTheEditionsLanguage) {
-    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("t"), QStringLiteral("t"), QMessageBox::Yes | QMessageBox::Cancel,
-                    &Main());
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("t"), QStringLiteral("t"),
+                    QMessageBox::Yes | QMessageBox::Cancel, &Main());
     EXPECT_EQ(box.button(QMessageBox::Yes)->text(), Text("&Yes", "是(&Y)"));
     EXPECT_EQ(box.button(QMessageBox::Cancel)->text(), Text("Cancel", "取消"));
 }
 
 QVCMD_BOTH_EDITIONS(MainWindowTest);
 
-} // namespace
+}  // namespace

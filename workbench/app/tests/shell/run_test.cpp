@@ -119,8 +119,8 @@ TEST_P(RunTest, ABoxShowsTheProgressOfItsLine) {
         shownGauge = Main().StatusBar().Gauge();
     };
     Item("Tb_Run")->trigger();
-    EXPECT_EQ(dialogs.BoxTexts(), QStringList{Text("Line 250 Command executing error:1=QV_Axis(7)",
-                                                   "第250行命令执行错误:1=QV_Axis(7)")});
+    EXPECT_EQ(dialogs.BoxTexts(),
+              QStringList{Text("Line 250 Command executing error:1=QV_Axis(7)", "第250行命令执行错误:1=QV_Axis(7)")});
     EXPECT_EQ(shownText, Text("   Now running line250", "   正在执行第250行"));
     EXPECT_EQ(shownGauge, 83);
     EXPECT_EQ(Message(), Text("Program stopped", "已经停止执行"));
@@ -138,12 +138,17 @@ struct StopCase {
 
 TEST_P(RunTest, StopsAtTheFirstFailingLineWithItsBox) {
     const StopCase cases[] = {
-        {"Conversion", {"QV_Axis(1)", "QV_SetVel(abc)", "QV_Axis(2)"},
-         "Data type error in line 2, program stopped: QV_SetVel(abc)", "第2行数据类型不符，命令终止:QV_SetVel(abc)",
+        {"Conversion",
+         {"QV_Axis(1)", "QV_SetVel(abc)", "QV_Axis(2)"},
+         "Data type error in line 2, program stopped: QV_SetVel(abc)",
+         "第2行数据类型不符，命令终止:QV_SetVel(abc)",
          {qv720::kCmdSelectAxis}},
         {"Command", {"QV_Axis()"}, "Line 1 Command error. No such command", "第1行没有该指令,指令错误", {}},
-        {"Result", {"QV_Axis(7)", "QV_Axis(2)"}, "Line 1 Command executing error:1=QV_Axis(7)",
-         "第1行命令执行错误:1=QV_Axis(7)", {}},
+        {"Result",
+         {"QV_Axis(7)", "QV_Axis(2)"},
+         "Line 1 Command executing error:1=QV_Axis(7)",
+         "第1行命令执行错误:1=QV_Axis(7)",
+         {}},
     };
     for (const StopCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -169,9 +174,9 @@ TEST_P(RunTest, ABoxShowsALongLineCutWithAMark) {
     Item("Tb_Run")->trigger();
     const QString shown = QString::fromStdString(cmdline::LineForDisplay(line.toStdString()));
     EXPECT_EQ(shown.size(), int(cmdline::kShownLineChars) + 1);
-    EXPECT_EQ(dialogs.BoxTexts(), QStringList{Text("Data type error in line 1, program stopped: %1",
-                                                   "第1行数据类型不符，命令终止:%1")
-                                                  .arg(shown)});
+    EXPECT_EQ(dialogs.BoxTexts(),
+              QStringList{
+                  Text("Data type error in line 1, program stopped: %1", "第1行数据类型不符，命令终止:%1").arg(shown)});
     EXPECT_EQ(Main().Documents().Active()->Lines(), QStringList{line});
 }
 
@@ -260,4 +265,4 @@ TEST_P(RunTest, GCodeHandsTheRunToTheXYTableWindow) {
 
 QVCMD_BOTH_EDITIONS(RunTest);
 
-} // namespace
+}  // namespace

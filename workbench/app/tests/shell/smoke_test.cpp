@@ -113,4 +113,4 @@ TEST_F(SmokeTest, ClosesCleanlyOnSigtermWithTheXYTableWindowOpen) {
     EXPECT_NE(ReadAll(dir / "QVCmd.ini").find("DlgStart=4"), std::string::npos);
 }
 
-} // namespace
+}  // namespace

@@ -155,11 +155,13 @@ TEST_P(StartupWarningTest, WarnsOfServoAlarmThenOfTrippedLimitOnAxesInUse) {
         Start();
         QStringList expected;
         if (c.servoWarning)
-            expected << Text("Currently there is(are) axis(axes) in servo alarm, clear it(them), or axis(axes) will not run",
-                             "当前有轴伺服报警，必须消除，轴才可以运动");
+            expected
+                << Text("Currently there is(are) axis(axes) in servo alarm, clear it(them), or axis(axes) will not run",
+                        "当前有轴伺服报警，必须消除，轴才可以运动");
         if (c.limitWarning)
-            expected << Text("Currently there is(are) axis limit(s) triggered, clear it(them) or axis(axes) will not run",
-                             "当前有轴限位开关触发，必须消除，轴才可以运动");
+            expected
+                << Text("Currently there is(are) axis limit(s) triggered, clear it(them) or axis(axes) will not run",
+                        "当前有轴限位开关触发，必须消除，轴才可以运动");
         EXPECT_EQ(dialogs.BoxTexts(), expected);
         for (const DialogRecord& r : dialogs.records) EXPECT_EQ(r.icon, qvcmd::MessageIcon::Warning);
         // The warnings stop nothing.
@@ -203,11 +205,13 @@ TEST_P(SettingsFilesTest, BothFilesAreReadAndCheckedBeforeTheCardIsOpened) {
     WriteProgramFile("XYTable.ini", "[Initial]\nCard Type=7\nAddress=0x310\n[XYZorXY]\nTableAxes=3\n");
     app = std::make_unique<WorkbenchApp>(Edition(), dialogs, dir.path().toStdString());
     app->CreateForms();
-    EXPECT_EQ(dialogs.BoxTexts(),
-              (QStringList{Text("The cardtype setting in QVCmd.ini is invalid, now the cardtype is set to default value QV720-R1",
-                                "QVCmd.ini中卡型设置值非法，当前卡型已经设置为默认值QV720-R1卡"),
-                           Text("The cardtype setting in XYTable.ini is invalid, now the cardtype is set to default value QV720-R1",
-                                "XYTable.ini中卡型设置值非法，当前卡型已经设置为默认值QV720-R1卡")}));
+    EXPECT_EQ(
+        dialogs.BoxTexts(),
+        (QStringList{
+            Text("The cardtype setting in QVCmd.ini is invalid, now the cardtype is set to default value QV720-R1",
+                 "QVCmd.ini中卡型设置值非法，当前卡型已经设置为默认值QV720-R1卡"),
+            Text("The cardtype setting in XYTable.ini is invalid, now the cardtype is set to default value QV720-R1",
+                 "XYTable.ini中卡型设置值非法，当前卡型已经设置为默认值QV720-R1卡")}));
     for (const DialogRecord& r : dialogs.records) EXPECT_EQ(r.icon, qvcmd::MessageIcon::Warning);
     EXPECT_TRUE(Card().Log().empty());
     EXPECT_EQ(app->table.CardType, 1);
@@ -280,7 +284,8 @@ TEST_F(ShutdownTest, WritesTheStartOptionsThenResetsAndClosesTheCard) {
     QFile ini(QString::fromStdString(IniPath()));
     ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
     EXPECT_EQ(ini.readAll(),
-              QByteArray("; kept\n[CARD0]\nLimitSense=0\n[START OPTION]\nDlgStart=3\nNewDocument=0\nCompiler select=2\n"));
+              QByteArray(
+                  "; kept\n[CARD0]\nLimitSense=0\n[START OPTION]\nDlgStart=3\nNewDocument=0\nCompiler select=2\n"));
     // The reset, and whatever the library sends as it closes the card: nothing but resets.
     EXPECT_THAT(Codes(), ::testing::AllOf(::testing::Not(::testing::IsEmpty()), ::testing::Each(kCmdReset)));
     uint16_t status = 0;
@@ -305,4 +310,4 @@ TEST_F(ShutdownTest, AStartOptionsWriteThatFailsSaysWhyAndTheCardIsStillClosed) 
     EXPECT_NE(QV_GetSts(&status), 0) << "the card is closed";
 }
 
-} // namespace
+}  // namespace

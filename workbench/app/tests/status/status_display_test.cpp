@@ -118,10 +118,10 @@ TEST_P(StatusDisplayTest, StatusLampsFollowEachAxisStatusWord) {
     for (size_t axis = 0; axis < 4; ++axis) Firmware().axes.axis[axis].status = words[axis];
     Tick();
     const std::pair<const char*, int> rows[] = {
-        {"Lb_MtnDone", 0},  {"Lb_ServoAlm", 1}, {"Lb_BrkReached", 2},       {"Lb_Captured", 3},
-        {"Lb_MtnErr", 4},   {"Lb_PosLmtTriggered", 5}, {"Lb_NegLmtTriggered", 6}, {"Lb_HostCmdErr", 7},
-        {"Lb_LoopClosed", 8}, {"Lb_AxisOn", 9}, {"Lb_InMtn", 10},          {"Lb_LmtOn", 11},
-        {"Lb_HomeCapt", 14}, {"Lb_IndexCapt", 15},
+        {"Lb_MtnDone", 0},    {"Lb_ServoAlm", 1},        {"Lb_BrkReached", 2},      {"Lb_Captured", 3},
+        {"Lb_MtnErr", 4},     {"Lb_PosLmtTriggered", 5}, {"Lb_NegLmtTriggered", 6}, {"Lb_HostCmdErr", 7},
+        {"Lb_LoopClosed", 8}, {"Lb_AxisOn", 9},          {"Lb_InMtn", 10},          {"Lb_LmtOn", 11},
+        {"Lb_HomeCapt", 14},  {"Lb_IndexCapt", 15},
     };
     for (const auto& [row, bit] : rows)
         for (int axis = 1; axis <= 4; ++axis)
@@ -222,4 +222,4 @@ TEST_P(StatusDisplayTest, CaptionsInTheEditionAndTheLoopRowByCardType) {
 
 QVCMD_BOTH_EDITIONS(StatusDisplayTest);
 
-} // namespace
+}  // namespace

@@ -17,9 +17,9 @@ struct DialogRecord {
     enum Kind { Box, OpenFile, SaveFile, Modal } kind = Box;
     qvcmd::MessageIcon icon = qvcmd::MessageIcon::None;
     qvcmd::MessageButtons buttons = qvcmd::MessageButtons::Ok;  // boxes
-    QString caption;  // the box's caption, or the modal window's title
+    QString caption;                                            // the box's caption, or the modal window's title
     QString text;
-    int filterIndex = 0;  // file dialogs
+    int filterIndex = 0;      // file dialogs
     QPointer<QWidget> owner;  // the window it was placed above
     bool stayOnTop = false;   // placed above the stay-on-top panels shown
 };
@@ -33,10 +33,10 @@ public:
     void Clear() { records.clear(); }
 
     std::vector<DialogRecord> records;
-    std::deque<qvcmd::MessageAnswer> answers;         // for questions
-    std::deque<QString> fileAnswers;                  // for file dialogs; a null text cancels
-    std::function<void(QDialog&)> onModal;            // what "the user" does in a modal window
-    std::function<void(const DialogRecord&)> onBox;   // what happens while a box is shown
+    std::deque<qvcmd::MessageAnswer> answers;        // for questions
+    std::deque<QString> fileAnswers;                 // for file dialogs; a null text cancels
+    std::function<void(QDialog&)> onModal;           // what "the user" does in a modal window
+    std::function<void(const DialogRecord&)> onBox;  // what happens while a box is shown
 
 protected:
     qvcmd::MessageAnswer ShowMessageAt(const DialogPlacement& place, const qvcmd::Message& message) override;

@@ -53,7 +53,7 @@ QPoint ClickPoint(QAbstractButton& button) {
     return button.style()->subElementRect(indicator, &option, &button).center();
 }
 
-} // namespace
+}  // namespace
 
 void ClickButton(QAbstractButton& button, Qt::MouseButton which) {
     QTest::mouseClick(&button, which, {}, ClickPoint(button));

@@ -100,9 +100,9 @@ protected:
 
 std::string EditionName(const ::testing::TestParamInfo<qvcmd::Edition>& info);
 
-#define QVCMD_BOTH_EDITIONS(suite)                                                                           \
-    INSTANTIATE_TEST_SUITE_P(Editions, suite,                                                                \
-                             ::testing::Values(qvcmd::Edition::English, qvcmd::Edition::Chinese), EditionName)
+#define QVCMD_BOTH_EDITIONS(suite)                                                                                 \
+    INSTANTIATE_TEST_SUITE_P(Editions, suite, ::testing::Values(qvcmd::Edition::English, qvcmd::Edition::Chinese), \
+                             EditionName)
 
 // gtest prints QStrings and rectangles readably.
 void PrintTo(const QString& text, std::ostream* os);

@@ -70,9 +70,7 @@ protected:
         Card().ClearLogs();
         dialogs.Clear();
     }
-    bool TestControlsEnabled() {
-        return Find("PC_TestMotionSelect")->isEnabled() && Button("btnRun")->isEnabled();
-    }
+    bool TestControlsEnabled() { return Find("PC_TestMotionSelect")->isEnabled() && Button("btnRun")->isEnabled(); }
     // Ticks of the drawing timer, 8 ms apart (or ms apart).
     void Tick(int ticks = 1, int ms = PidCapture::kTickDelayMs) {
         for (int i = 0; i < ticks; ++i) {
@@ -93,4 +91,3 @@ protected:
         QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(x, box->height() / 2));
     }
 };
-

@@ -46,7 +46,8 @@ protected:
     bool ShowsRunning() {
         return !Button("btnRun")->isEnabled() && Button("Bt_TestMtnStop")->isEnabled() &&
                !Find("PC_TestMotionSelect")->isEnabled() && !Button("Bt_XInc")->isEnabled() &&
-               !Find("Cb_APos")->isEnabled() && Button("Bt_ShowUp")->isEnabled() && !Button("Bt_SingleTest1")->isEnabled();
+               !Find("Cb_APos")->isEnabled() && Button("Bt_ShowUp")->isEnabled() &&
+               !Button("Bt_SingleTest1")->isEnabled();
     }
     qvcmd::MachineParams& Machine() { return wb().machine; }
     // What "the user" does in the warning dialog.

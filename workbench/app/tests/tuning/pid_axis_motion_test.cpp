@@ -180,4 +180,4 @@ TEST_P(PidAxisMotionTest, ClosingEndsEveryReaderAndTimerOfTheAssistant) {
 
 QVCMD_BOTH_EDITIONS(PidAxisMotionTest);
 
-} // namespace
+}  // namespace

@@ -96,4 +96,4 @@ TEST_P(PidEndingTest, ATerminationSignalWithTheAssistantOpenSendsTheCardOnlyTheS
 QVCMD_BOTH_EDITIONS(PidInputTest);
 QVCMD_BOTH_EDITIONS(PidEndingTest);
 
-} // namespace
+}  // namespace

@@ -37,8 +37,9 @@ TEST_P(PidTestsTest, TheTrapezoidTestReversesEveryHalfCycleUntilStop) {
     Run();
     EXPECT_TRUE(dialogs.BoxTexts().isEmpty());
     EXPECT_TRUE(dialogs.Of(DialogRecord::Modal).empty()) << "2 x 50 / 0.25 = 400 <= 2000: no warning";
-    EXPECT_THAT(Codes(), ElementsAre(kCmdSelectAxis, kCmdAxisOff, kCmdDriveReset, kCmdAxisOn, kCmdLimits, kCmdSelectAxis,
-                                     kCmdZeroPos, kCmdProfileMode, kCmdAcceleration, kCmdSpyItems, kCmdSpyOn));
+    EXPECT_THAT(Codes(),
+                ElementsAre(kCmdSelectAxis, kCmdAxisOff, kCmdDriveReset, kCmdAxisOn, kCmdLimits, kCmdSelectAxis,
+                            kCmdZeroPos, kCmdProfileMode, kCmdAcceleration, kCmdSpyItems, kCmdSpyOn));
     EXPECT_EQ(Long(Sent(kCmdAcceleration)[0]), Fix16(PerPeriod2(2000)));
     EXPECT_THAT(Sent(kCmdSpyItems)[0].Args(),
                 ElementsAre(0x500, 8, kSpyActualPosition, 2, kSpyActualVelocity, 2, kSpyProfilePosition, 2,
@@ -89,11 +90,12 @@ TEST_P(PidRefusalTest, EachRefusalGivesItsTextAndSendsNothing) {
     const Refusal refusals[] = {
         {"no signal", 0,
          [this] {
-             for (const char* box : {"Cb_APos", "Cb_AVel", "Cb_PPos", "Cb_PVel"}) Find<QCheckBox>(box)->setChecked(false);
+             for (const char* box : {"Cb_APos", "Cb_AVel", "Cb_PPos", "Cb_PVel"})
+                 Find<QCheckBox>(box)->setChecked(false);
          },
          "Need to select signal first", "请首先选择要监视的信号"},
-        {"negative velocity", 0, [this] { Field("Ed_Vel1")->setText("-1"); },
-         "Please input value between 0 and 100", "请输入0到100之间的数字"},
+        {"negative velocity", 0, [this] { Field("Ed_Vel1")->setText("-1"); }, "Please input value between 0 and 100",
+         "请输入0到100之间的数字"},
         {"cycle below its minimum", 0, [this] { Field("Ed_CycleTime1")->setText("0.01"); },
          "Please input value between 0.02 and 5", "请输入0.02到5之间的数字"},
         {"zero velocity", 0, [this] { Field("Ed_Vel1")->setText("0"); },
@@ -367,8 +369,7 @@ TEST_P(PidTestsTest, TheVelocityStepsPositionScaleHoldsTheTravelItCommands) {
         Tests().StopTimerTimer();
         const CaptureList& list = Form().Capture().List();
         int32_t farthest = 0;
-        for (int64_t i = 0; i < list.SampleCount(); ++i)
-            farthest = std::max(farthest, list.Raw(i, Signal::ProfilePos));
+        for (int64_t i = 0; i < list.SampleCount(); ++i) farthest = std::max(farthest, list.Raw(i, Signal::ProfilePos));
         EXPECT_LE(farthest, Tests().Scale().PosMax) << "the trace stays below the top of its scale";
         EXPECT_GT(farthest, 0.9 * Tests().Scale().PosMax) << "and fills it";
         plat::ManualClock::AdvanceMillis(2000);
@@ -437,7 +438,8 @@ TEST_P(PidTestsTest, ACommandTheCardRefusesEndsTheStartAndTheLastCaptureStays) {
     Forget();
     Button("Bt_Singletest4")->click();
     EXPECT_EQ(dialogs.BoxTexts().size(), 1);
-    EXPECT_TRUE(dialogs.BoxTexts().value(0).endsWith(QStringLiteral("=QV_SetAcc(%1)").arg(PanelKit::FormatReal(PerPeriod2(1e11)))));
+    EXPECT_TRUE(dialogs.BoxTexts().value(0).endsWith(
+        QStringLiteral("=QV_SetAcc(%1)").arg(PanelKit::FormatReal(PerPeriod2(1e11)))));
     EXPECT_TRUE(Sent(kCmdUpdate).empty()) << "nothing starts";
     EXPECT_TRUE(Sent(kCmdSpyItems).empty());
     EXPECT_TRUE(Idle());
@@ -521,8 +523,8 @@ TEST_P(PidFilesTest, TheTwoAxisTestWritesTwoValueFilesOfEqualLength) {
     Button("Button1")->click();
     ASSERT_EQ(Sent(kCmdSpyItems).size(), 1u);
     EXPECT_THAT(Sent(kCmdSpyItems)[0].Args(),
-                ElementsAre(0x20BF, 6, kSpyProfilePosition, 3, kSpyProfilePosition + 0x100, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                            0, 0, 0, 0, 0));
+                ElementsAre(0x20BF, 6, kSpyProfilePosition, 3, kSpyProfilePosition + 0x100, 3, 0, 0, 0, 0, 0, 0, 0, 0,
+                            0, 0, 0, 0, 0, 0));
     EXPECT_EQ(Sent(kCmdPulseForm).size(), 2u) << "step and direction on axes 1 and 2";
     EXPECT_EQ(Sent(kCmdMapAxis).size(), 2u);
     EXPECT_EQ(Sent(kCmdArcXY).size(), 1u);
@@ -560,4 +562,4 @@ QVCMD_BOTH_EDITIONS(PidTestsTest);
 QVCMD_BOTH_EDITIONS(PidRefusalTest);
 QVCMD_BOTH_EDITIONS(PidFilesTest);
 
-} // namespace
+}  // namespace

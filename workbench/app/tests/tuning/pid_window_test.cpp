@@ -75,9 +75,10 @@ TEST_P(PidWindowTest, OpensOnAServoCardWithItsSequenceAndWritesTheStartFilter) {
 TEST_P(PidWindowTest, AStepperCardGetsTheCardTypeMessageAndNothingIsSent) {
     wb().Card().CardType = 2;
     Open();
-    EXPECT_EQ(dialogs.BoxTexts(), QStringList{Text("The current card type is not QV720-R1, PID tuning is only applicable "
-                                                   "on QV720-R1 card",
-                                                   "当前卡型不是QV720-R1,只有QV720-R1控制卡才可以进行PID调节")});
+    EXPECT_EQ(dialogs.BoxTexts(),
+              QStringList{Text("The current card type is not QV720-R1, PID tuning is only applicable "
+                               "on QV720-R1 card",
+                               "当前卡型不是QV720-R1,只有QV720-R1控制卡才可以进行PID调节")});
     EXPECT_TRUE(dialogs.Of(DialogRecord::Modal).empty());
     EXPECT_TRUE(Codes().empty());
 }
@@ -107,14 +108,16 @@ TEST_P(PidWindowTest, ClosingResetsAndClosesTheCardAndRunsTheMainShowSequenceAga
 
 TEST_P(PidWindowTest, EveryParameterMustLieWithin0And32768) {
     Open();
-    const char* fields[] = {"Ed_Kp", "Ed_Ki", "Ed_Kd", "Ed_Kaff", "Ed_Kvff", "Ed_ILmt", "Ed_ELmt", "Ed_OutLmt", "Ed_Bias"};
+    const char* fields[] = {"Ed_Kp",   "Ed_Ki",   "Ed_Kd",     "Ed_Kaff", "Ed_Kvff",
+                            "Ed_ILmt", "Ed_ELmt", "Ed_OutLmt", "Ed_Bias"};
     for (const char* name : fields) {
         SCOPED_TRACE(name);
         Forget();
         const QString before = Field(name)->text();
         Field(name)->setText("-1");
         Button("Bt_WritePID")->click();
-        EXPECT_EQ(dialogs.BoxTexts(), QStringList{Text("Please input value between 0 and 32768", "请输入0到32768之间的数字")});
+        EXPECT_EQ(dialogs.BoxTexts(),
+                  QStringList{Text("Please input value between 0 and 32768", "请输入0到32768之间的数字")});
         EXPECT_TRUE(Field(name)->hasFocus());
         EXPECT_FALSE(Form().PidParamsWritten);
         EXPECT_TRUE(Codes().empty());
@@ -208,11 +211,18 @@ TEST_P(PidWindowTest, HoldingAJogButtonMovesTheAxisUntilItIsReleased) {
     Forget();
     QPushButton* inc = Button("Bt_XInc");
     QTest::mousePress(inc, Qt::LeftButton, {}, inc->rect().center());
-    const std::vector<uint16_t> start{kCmdSelectAxis, kCmdAxisOff,  kCmdDriveReset, kCmdAxisOn, kCmdClearStatus,
-                                      kCmdLimits,     kCmdSelectAxis, kCmdKp,       kCmdKi,     kCmdKd,
-                                      kCmdKaff,       kCmdKvff,     kCmdMotorBias,  kCmdIntegralLimit,
-                                      kCmdMotorLimit, kCmdPositionErrorLimit, kCmdUpdate, kCmdAxisOn,
-                                      kCmdProfileMode, kCmdAcceleration, kCmdVelocity, kCmdTargetPosition, kCmdUpdate};
+    const std::vector<uint16_t> start{kCmdSelectAxis,  kCmdAxisOff,
+                                      kCmdDriveReset,  kCmdAxisOn,
+                                      kCmdClearStatus, kCmdLimits,
+                                      kCmdSelectAxis,  kCmdKp,
+                                      kCmdKi,          kCmdKd,
+                                      kCmdKaff,        kCmdKvff,
+                                      kCmdMotorBias,   kCmdIntegralLimit,
+                                      kCmdMotorLimit,  kCmdPositionErrorLimit,
+                                      kCmdUpdate,      kCmdAxisOn,
+                                      kCmdProfileMode, kCmdAcceleration,
+                                      kCmdVelocity,    kCmdTargetPosition,
+                                      kCmdUpdate};
     EXPECT_EQ(Codes(), start);
     EXPECT_EQ(Long(Sent(kCmdTargetPosition).at(0)), 99999999);
     EXPECT_EQ(Long(Sent(kCmdVelocity).at(0)), int32_t(20.0 * 100 * 162 / 1e6 * 65536)) << "ManualVel in pulses";
@@ -263,8 +273,8 @@ TEST_P(PidWindowTest, TheArrowKeysJogAsSoonAsTheWindowOpens) {
         Qt::Key key;
         int32_t target;
     };
-    for (const Case& c : {Case{"free", 0x00, Qt::Key_Right, 99999999},
-                          Case{"positive limit tripped", 0x01, Qt::Key_Left, -99999999}}) {
+    for (const Case& c :
+         {Case{"free", 0x00, Qt::Key_Right, 99999999}, Case{"positive limit tripped", 0x01, Qt::Key_Left, -99999999}}) {
         SCOPED_TRACE(c.name);
         Start();
         Card().SetTransactionHook([this, &c](const sim::Transaction& t) {
@@ -377,9 +387,8 @@ TEST_P(PidCaptureTest, ACaptureDuringAJogPlotsBothPositionsAndReadsBackAColumnAf
     Forget();
     StartCapture(kPositions);
     ASSERT_EQ(Sent(kCmdSpyItems).size(), 1u);
-    EXPECT_THAT(Sent(kCmdSpyItems)[0].Args(),
-                ElementsAre(0x500, 4, kSpyActualPosition, 2, kSpyProfilePosition, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                            0, 0));
+    EXPECT_THAT(Sent(kCmdSpyItems)[0].Args(), ElementsAre(0x500, 4, kSpyActualPosition, 2, kSpyProfilePosition, 2, 0, 0,
+                                                          0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0));
     EXPECT_EQ(Long(Sent(kCmdSpyOn).at(0)), 1);
     EXPECT_TRUE(Form().Capture().DrawingTimer.isActive());
     QPushButton* inc = Button("Bt_XInc");
@@ -402,8 +411,8 @@ TEST_P(PidCaptureTest, ACaptureDuringAJogPlotsBothPositionsAndReadsBackAColumnAf
     Click(5);
     EXPECT_EQ(Plot().LastReadoutTexts(),
               (QStringList{QString("Actl Pos: %1").arg(list.Raw(*sample, Signal::ActualPos)),
-                           QString("Prof Pos: %1").arg(list.Raw(*sample, Signal::ProfilePos)), "Actl Vel: ",
-                           "Prof Vel: ", "Actl Err: ", "Prof Acc: "}));
+                           QString("Prof Pos: %1").arg(list.Raw(*sample, Signal::ProfilePos)),
+                           "Actl Vel: ", "Prof Vel: ", "Actl Err: ", "Prof Acc: "}));
     EXPECT_GT(list.Raw(*sample, Signal::ProfilePos), 0) << "the axis jogs the positive way";
     EXPECT_NEAR(list.Raw(*sample, Signal::ActualPos), list.Raw(*sample, Signal::ProfilePos), 50)
         << "the servo follows its profile";
@@ -463,7 +472,8 @@ TEST_P(PidCaptureTest, ViewButtonsChangeOnlyWhatIsDrawnAfterwards) {
     EXPECT_EQ(capture.VerticalOffset(), -50);
     TypeInto(*Field("Ed_DisplayRange"), "1.5");
     Button("Bt_WritePID")->setFocus(Qt::MouseFocusReason);
-    EXPECT_EQ(dialogs.BoxTexts().last(), Text("Please input value between 0.0001 and 0.99", "请输入0.0001到0.99之间的数字"));
+    EXPECT_EQ(dialogs.BoxTexts().last(),
+              Text("Please input value between 0.0001 and 0.99", "请输入0.0001到0.99之间的数字"));
     EXPECT_TRUE(Field("Ed_DisplayRange")->hasFocus());
     EXPECT_FALSE(Form().Jog().KeyJogEnabled);
     TypeInto(*Field("Ed_DisplayRange"), "0.5");
@@ -478,4 +488,4 @@ TEST_P(PidCaptureTest, ViewButtonsChangeOnlyWhatIsDrawnAfterwards) {
 QVCMD_BOTH_EDITIONS(PidCaptureTest);
 QVCMD_BOTH_EDITIONS(PidWindowTest);
 
-} // namespace
+}  // namespace

@@ -25,10 +25,10 @@ struct ReversingCase {
 
 TEST(TestPlans, ReversingTravelFollowsHowSoonTheVelocityIsReached) {
     const ReversingCase cases[] = {
-        {50, 2000, 0.25, 12.5, 12.5},            // 2 v / a <= c: cruising most of the half cycle
-        {50, 300, 0.25, 12.5, 37.5},             // v / a <= c < 2 v / a: tested as before, three times kept
-        {50, 100, 0.25, 6.25, 18.75},            // v / a > c: the velocity is never reached
-        {50, 400, 0.25, 12.5, 12.5},             // 2 v / a = c exactly: the first row
+        {50, 2000, 0.25, 12.5, 12.5},  // 2 v / a <= c: cruising most of the half cycle
+        {50, 300, 0.25, 12.5, 37.5},   // v / a <= c < 2 v / a: tested as before, three times kept
+        {50, 100, 0.25, 6.25, 18.75},  // v / a > c: the velocity is never reached
+        {50, 400, 0.25, 12.5, 12.5},   // 2 v / a = c exactly: the first row
     };
     for (const ReversingCase& c : cases) {
         const Travel t = ReversingTravel(c.vel, c.acc, c.halfCycle);
@@ -51,7 +51,8 @@ TEST(TestPlans, SingleTestsStopOnTimeAndCountTheirWholeRun) {
     EXPECT_DOUBLE_EQ(step.tested, 6.25);
     EXPECT_DOUBLE_EQ(step.kept, 50 * 0.375 - 50 * 50 / (2 * 2000.0)) << "the run: 375 ms, the first 25 speeding up";
     EXPECT_DOUBLE_EQ(VelocityStepTravel(50, 100, 0.25).tested, 0.5 * 100 * 0.0625);
-    EXPECT_DOUBLE_EQ(VelocityStepTravel(50, 100, 0.25).kept, 0.5 * 100 * 0.375 * 0.375) << "still speeding up at the stop";
+    EXPECT_DOUBLE_EQ(VelocityStepTravel(50, 100, 0.25).kept, 0.5 * 100 * 0.375 * 0.375)
+        << "still speeding up at the stop";
     EXPECT_DOUBLE_EQ(ConstantAccelerationTravel(200, 0.5), 0.5 * 200 * 0.65 * 0.65);
     EXPECT_DOUBLE_EQ(SCurveStartTravel(50, 2000, 1).tested, 50);
     EXPECT_DOUBLE_EQ(SCurveStartTravel(50, 20, 1).kept, 40);
@@ -78,8 +79,9 @@ TEST(CaptureFiles, DumpHasAHeaderAndOneLinePerSampleInBlockOrder) {
     EXPECT_EQ(lines[3], "     7     0.0000 \r");
     EXPECT_EQ(lines[8], "     5     0.0001 \r") << "5 / 65536 with four decimals";
     EXPECT_TRUE(lines[9].isEmpty());
-    EXPECT_EQ(DumpHeader(0x3F), "     Actual Pos     Actual Vel     Actual Error     Profile Pos     Profile Vel     "
-                                "Profile Acc \r\n");
+    EXPECT_EQ(DumpHeader(0x3F),
+              "     Actual Pos     Actual Vel     Actual Error     Profile Pos     Profile Vel     "
+              "Profile Acc \r\n");
 }
 
 TEST(CaptureFiles, AFileThatCannotBeWrittenSaysWhyAndLeavesNothingBehind) {
@@ -123,4 +125,4 @@ TEST(TwoAxisCapture, TwoCardFloatsASampleAsFarAsThereIsRoom) {
     EXPECT_EQ(capture.Count(), 0u);
 }
 
-} // namespace
+}  // namespace

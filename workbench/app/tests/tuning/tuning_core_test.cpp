@@ -223,8 +223,8 @@ TEST_F(Sweep, ClearAndEraseCoverTheWholePlotWhateverItsHeight) {
     plot.Resize(100, 1200);
     plot.Begin({{0, 1000}, {-1000, 3000}});  // the second trace low in the plot, below row 500
     Ticks(1, 100, 1);
-    Ticks(1, 100, 1);  // wraps and sweeps every column again
-    plot.Begin({{5, 5}, {-1000, 3000}});       // the first trace now flat: it draws nothing
+    Ticks(1, 100, 1);                     // wraps and sweeps every column again
+    plot.Begin({{5, 5}, {-1000, 3000}});  // the first trace now flat: it draws nothing
     Ticks(1, 100, 1);
     EXPECT_FALSE(Shows(0xFFFF0000)) << "the old first trace was erased down to the bottom";
     EXPECT_TRUE(Shows(0xFF0000FF));
@@ -258,4 +258,4 @@ TEST(Readout, ShowsTheSampleOfTheCapturesSignalsOrTheBareLabels) {
     EXPECT_EQ(ReadoutTexts(list, std::nullopt), bare);
 }
 
-} // namespace
+}  // namespace

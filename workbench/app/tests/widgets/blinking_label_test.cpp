@@ -25,4 +25,4 @@ TEST(BlinkingLabel, AlternatesItsShownAndHiddenPeriodsAndStopsShown) {
     EXPECT_EQ(label.blinkPeriod(), 800) << "one interval for both states";
 }
 
-} // namespace
+}  // namespace

@@ -69,7 +69,8 @@ protected:
     // `what` happens `ms` milliseconds of the card's clock from now (in a wait of the window).
     void At(int64_t ms, std::function<void()> what) {
         const int64_t when = plat::NowMicros() + ms * 1000;
-        const auto later = std::find_if(script_.begin(), script_.end(), [when](const auto& e) { return e.first > when; });
+        const auto later =
+            std::find_if(script_.begin(), script_.end(), [when](const auto& e) { return e.first > when; });
         script_.insert(later, {when, std::move(what)});
         Arm();
     }

@@ -65,9 +65,7 @@ protected:
         return FindControl<Widget>(Generator(), name);
     }
     QLineEdit* Field(const char* name) { return Find<QLineEdit>(name); }
-    void Type(const char* name, const QString& text) {
-        TypeInto(*Field(name), text);
-    }
+    void Type(const char* name, const QString& text) { TypeInto(*Field(name), text); }
     void Leave(const char* name, const QString& text) {
         Type(name, text);
         QTest::keyClick(Field(name), Qt::Key_Tab);
@@ -95,7 +93,8 @@ protected:
         return codes;
     }
     bool Sent(uint16_t code) {
-        return std::any_of(sendLog.begin(), sendLog.end(), [code](const sim::Transaction& t) { return t.code == code; });
+        return std::any_of(sendLog.begin(), sendLog.end(),
+                           [code](const sim::Transaction& t) { return t.code == code; });
     }
     QString OpenFailed() const {
         return Text("QV device open failed!", "QV设备打开失败，请确认驱动程序和设备都已正确安装！");
@@ -125,7 +124,8 @@ TEST_P(SettingsGeneratorTest, WritingKeepsOtherKeysAndTheNextStartReadsItBack) {
     Type("Ed_SmplTm", "162");
     Type("Ed_MtrBias2", "-5");
     Click("Bt_WriteIni");
-    EXPECT_EQ(dialogs.BoxTexts(), QStringList{Text("Parameters have been saved in to XYTable.ini", "参数已经写入XYTable.ini")});
+    EXPECT_EQ(dialogs.BoxTexts(),
+              QStringList{Text("Parameters have been saved in to XYTable.ini", "参数已经写入XYTable.ini")});
     const QString file = TableFile().remove(QLatin1Char('\r'));
     for (const char* line : {"Rapid Speed=1500", "Servo Cycle=162", "Kp=20", "Integral Limit=32767",
                              "Acceleration Limit=0.08", "Motor Bias=-5", "Card Type=1", "Map_d=50"})
@@ -173,7 +173,8 @@ TEST_P(SettingsGeneratorTest, AFieldThatIsNoNumberStopsTheWritingThereWithTheCon
     const QString conversion = "'abc' is not a valid floating point value";
     // The panels' message when the click leaves the field, then the conversion's while writing and
     // while the record is read again; no success message.
-    EXPECT_EQ(dialogs.BoxTexts(), (QStringList{Text("Please input correct number", "请输入正确数字"), conversion, conversion}));
+    EXPECT_EQ(dialogs.BoxTexts(),
+              (QStringList{Text("Please input correct number", "请输入正确数字"), conversion, conversion}));
     const std::string file = TableFile().toStdString();
     EXPECT_THAT(file, HasSubstr("Servo Cycle=200"));
     EXPECT_THAT(file, Not(HasSubstr("Map_a")));
@@ -340,4 +341,4 @@ TEST_P(SettingsGeneratorTest, AnAddressWithoutACardReportsTheFailedOpen) {
 
 QVCMD_BOTH_EDITIONS(SettingsGeneratorTest);
 
-} // namespace
+}  // namespace

@@ -67,7 +67,9 @@ protected:
         Main().Documents().OpenFile(ProgramDirFile("long.nc"));
         Card().ClearLogs();
     }
-    std::vector<uint16_t> RunToTheEnd() { return CodesAfterTheShutdown([this] { Click("BT_Run"); }); }
+    std::vector<uint16_t> RunToTheEnd() {
+        return CodesAfterTheShutdown([this] { Click("BT_Run"); });
+    }
 };
 
 TEST_P(TableEndingTest, AQuitDuringARunLeavesTheShutdownTheLastWordToTheCard) {
@@ -87,4 +89,4 @@ TEST_P(TableEndingTest, ATerminationSignalDuringARunLeavesTheShutdownTheLastWord
 QVCMD_BOTH_EDITIONS(TableInputTest);
 QVCMD_BOTH_EDITIONS(TableEndingTest);
 
-} // namespace
+}  // namespace

@@ -177,8 +177,8 @@ struct BadEntry {
 
 TEST_P(TableManualTest, AStepOrFeedThatIsNoPositiveNumberGivesABoxAndLeavesTheWindowAsItWas) {
     Incremental();
-    for (const BadEntry& e : {BadEntry{"CB_IncUnit", "abc"}, BadEntry{"CB_IncUnit", "0"},
-                              BadEntry{"CB_IncUnit", "-2"}, BadEntry{"Cb_Vel", "fast"}}) {
+    for (const BadEntry& e : {BadEntry{"CB_IncUnit", "abc"}, BadEntry{"CB_IncUnit", "0"}, BadEntry{"CB_IncUnit", "-2"},
+                              BadEntry{"Cb_Vel", "fast"}}) {
         SCOPED_TRACE(e.text);
         SetText("CB_IncUnit", "5");
         SetText("Cb_Vel", "50");
@@ -389,4 +389,4 @@ QVCMD_BOTH_EDITIONS(TableManualTest);
 QVCMD_BOTH_EDITIONS(TableOwnCycleTest);
 QVCMD_BOTH_EDITIONS(DefaultMachineTableTest);
 
-} // namespace
+}  // namespace

@@ -108,7 +108,12 @@ TEST_P(TableRunTest, TheMainWindowsRunStartsNothingDuringAManualMotion) {
         const char* button;
     };
     const Operation operations[] = {
-        {"step", [this] { Incremental(); SetText("CB_IncUnit", "10"); }, "Bt_XInc"},
+        {"step",
+         [this] {
+             Incremental();
+             SetText("CB_IncUnit", "10");
+         },
+         "Bt_XInc"},
         {"segment", [this] { Find<QLineEdit>("Ed_Xe")->setText("5"); }, "btnRun"},
         {"G-code line",
          [this] {
@@ -320,8 +325,9 @@ TEST_P(TableRunTest, AZeroNcFifoIsRefusedAtOnceAndALinkedZeroNcIsWrittenThroughT
     ::alarm(20);  // a hang ends the test program instead of the test run
     Click("BT_ZeroCrd");
     ::alarm(0);
-    EXPECT_EQ(dialogs.BoxTexts(), QStringList{Text("%1 cannot be written: %2", "无法写入%1：%2")
-                                                   .arg(zero, QStringLiteral("not a regular file"))});
+    EXPECT_EQ(dialogs.BoxTexts(),
+              QStringList{
+                  Text("%1 cannot be written: %2", "无法写入%1：%2").arg(zero, QStringLiteral("not a regular file"))});
     EXPECT_FALSE(QFileInfo(zero).isFile());
     EXPECT_EQ(Count(kCmdStartList), 0u);
 
@@ -378,4 +384,4 @@ QVCMD_BOTH_EDITIONS(TableRunTest);
 QVCMD_BOTH_EDITIONS(ThreeAxisRunTest);
 INSTANTIATE_TEST_SUITE_P(Edition, LongRunTest, ::testing::Values(qvcmd::Edition::English), EditionName);
 
-} // namespace
+}  // namespace

@@ -66,7 +66,7 @@ TEST_P(TableSegmentTest, ALineOfTheXYPlaneRunsAtTheCuttingSpeedAndEndsWithTheFin
         if (code != kCmdSelectAxis) before.push_back(code);
     }
     EXPECT_EQ(before, (std::vector<uint16_t>{kCmdCrdAutoStop, kReadProfilePoint, kReadCrdStatus, kCmdEndList,
-                                              kReadCrdStatus, kCmdSynVel, kReadProfilePoint}))
+                                             kReadCrdStatus, kCmdSynVel, kReadProfilePoint}))
         << "the automatic stop, the point, the status, the list closed (and its state read), the speed, and the "
            "point the library's line starts from";
     ExpectSent(Float(Sent(kCmdSynVel)[0], 0), 1000.0 / 60 * CardCycle() / 1e6);
@@ -91,10 +91,8 @@ struct ModeCase {
 
 TEST_P(TableSegmentTest, EachModeEnablesItsFieldsAndSendsItsSegment) {
     const ModeCase cases[] = {
-        {0, {"Ed_Xe", "Ed_Ye"}, kCmdLineXY + 1},
-        {3, {"Ed_Xe", "Ed_Ye", "Ed_Ze"}, kCmdLineXY + 1},
-        {4, {"Ed_Xc", "Ed_Yc", "Ed_Angle"}, kCmdArcXY},
-        {7, {"Ed_Ye", "Ed_Ze", "Ed_R", "Ed_ArcDir"}, kCmdArcYZ},
+        {0, {"Ed_Xe", "Ed_Ye"}, kCmdLineXY + 1},        {3, {"Ed_Xe", "Ed_Ye", "Ed_Ze"}, kCmdLineXY + 1},
+        {4, {"Ed_Xc", "Ed_Yc", "Ed_Angle"}, kCmdArcXY}, {7, {"Ed_Ye", "Ed_Ze", "Ed_R", "Ed_ArcDir"}, kCmdArcYZ},
         {8, {"Ed_Xc", "Ed_Zc", "Ed_Angle"}, kCmdArcZX},
     };
     for (const char* name : {"Ed_Xe", "Ed_Ye", "Ed_Ze", "Ed_Xc", "Ed_Yc", "Ed_Zc"}) Field(name, "1");
@@ -302,8 +300,9 @@ TEST_P(TableSegmentTest, AnMdiNcThatIsNoRegularFileIsRefusedAtOnceAndNothingRuns
     GCodeLine("G01 X10 F600");
     Click("btnRun");
     ::alarm(0);
-    EXPECT_EQ(dialogs.BoxTexts(), QStringList{Text("%1 cannot be written: %2", "无法写入%1：%2")
-                                                   .arg(fifo, QStringLiteral("not a regular file"))});
+    EXPECT_EQ(dialogs.BoxTexts(),
+              QStringList{
+                  Text("%1 cannot be written: %2", "无法写入%1：%2").arg(fifo, QStringLiteral("not a regular file"))});
     EXPECT_TRUE(QFileInfo::exists(fifo));
     EXPECT_FALSE(QFileInfo(fifo).isFile());
     EXPECT_EQ(Count(kCmdStartList), 0u);
@@ -330,4 +329,4 @@ TEST_P(TableSegmentTest, AGCodeLineTheLibraryRefusesShowsItsError) {
 QVCMD_BOTH_EDITIONS(TableSegmentTest);
 QVCMD_BOTH_EDITIONS(ThreeAxisSegmentTest);
 
-} // namespace
+}  // namespace

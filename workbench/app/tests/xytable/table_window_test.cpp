@@ -267,4 +267,4 @@ QVCMD_BOTH_EDITIONS(StepperTableTest);
 QVCMD_BOTH_EDITIONS(ThreeAxisTableTest);
 QVCMD_BOTH_EDITIONS(UnreachableTableTest);
 
-} // namespace
+}  // namespace

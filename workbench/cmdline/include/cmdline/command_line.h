@@ -64,4 +64,4 @@ private:
 // one "(" and one final ")", and for more than 10 arguments. `line` must outlive `out`.
 bool ParseCommandLine(std::string_view line, ParsedLine& out);
 
-} // namespace cmdline
+}  // namespace cmdline

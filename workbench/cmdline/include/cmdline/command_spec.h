@@ -15,11 +15,11 @@ namespace cmdline {
 
 // Argument types, by the C parameter they end in.
 enum class ArgType : uint8_t {
-    Real,    // double
-    Long,    // signed 32-bit
-    Short,   // signed 16-bit
-    Word,    // unsigned 16-bit
-    DWord,   // unsigned 32-bit (the text is a signed 32-bit integer, so 0..2^31-1)
+    Real,   // double
+    Long,   // signed 32-bit
+    Short,  // signed 16-bit
+    Word,   // unsigned 16-bit
+    DWord,  // unsigned 32-bit (the text is a signed 32-bit integer, so 0..2^31-1)
 };
 
 struct Signature {
@@ -60,7 +60,8 @@ std::string FormatReal(double value);
 
 // More or fewer arguments than the signature: CommandError with the given text and the
 // line's message subject.
-void CheckArgumentCount(const CommandSpec& spec, const ParsedLine& line, std::string_view tooManyText = kTooManyArgumentsText,
+void CheckArgumentCount(const CommandSpec& spec, const ParsedLine& line,
+                        std::string_view tooManyText = kTooManyArgumentsText,
                         std::string_view tooFewText = kTooFewArgumentsText);
 // Converts the line's arguments by the entry's signature, in the entry's order.
 void ConvertArguments(const CommandSpec& spec, const ParsedLine& line, Arguments& out);
@@ -84,18 +85,26 @@ namespace detail {
 
 template <typename T>
 constexpr ArgType ArgTypeOf() {
-    if constexpr (std::is_same_v<T, double>) return ArgType::Real;
-    else if constexpr (std::is_same_v<T, int32_t>) return ArgType::Long;
-    else if constexpr (std::is_same_v<T, int16_t>) return ArgType::Short;
-    else if constexpr (std::is_same_v<T, uint16_t>) return ArgType::Word;
-    else if constexpr (std::is_same_v<T, uint32_t>) return ArgType::DWord;
-    else static_assert(sizeof(T) == 0, "no command-line argument type for this parameter");
+    if constexpr (std::is_same_v<T, double>)
+        return ArgType::Real;
+    else if constexpr (std::is_same_v<T, int32_t>)
+        return ArgType::Long;
+    else if constexpr (std::is_same_v<T, int16_t>)
+        return ArgType::Short;
+    else if constexpr (std::is_same_v<T, uint16_t>)
+        return ArgType::Word;
+    else if constexpr (std::is_same_v<T, uint32_t>)
+        return ArgType::DWord;
+    else
+        static_assert(sizeof(T) == 0, "no command-line argument type for this parameter");
 }
 
 template <typename T>
 T ArgumentAs(const Arguments& a, size_t i) {
-    if constexpr (std::is_same_v<T, double>) return a.reals[i];
-    else return static_cast<T>(a.ints[i]);  // in range: the conversion checked it
+    if constexpr (std::is_same_v<T, double>)
+        return a.reals[i];
+    else
+        return static_cast<T>(a.ints[i]);  // in range: the conversion checked it
 }
 
 template <auto Fn>
@@ -121,7 +130,7 @@ struct ReaderOf<Fn> {
     using Value = T;
 };
 
-} // namespace detail
+}  // namespace detail
 
 // The function called with the line's arguments, converted to its parameter types.
 template <auto Fn>
@@ -136,9 +145,11 @@ constexpr CommandSpec Read(std::string_view name) {
     using Value = typename detail::ReaderOf<Fn>::Value;
     return {name, {}, [](const Arguments&) -> int16_t {
                 Receiver value{};
-                if constexpr (std::is_same_v<Receiver, Value>) return Fn(&value);
-                else return Fn(reinterpret_cast<Value*>(&value));
+                if constexpr (std::is_same_v<Receiver, Value>)
+                    return Fn(&value);
+                else
+                    return Fn(reinterpret_cast<Value*>(&value));
             }};
 }
 
-} // namespace cmdline
+}  // namespace cmdline

@@ -40,4 +40,4 @@ constexpr bool BreaksAreaBlock(char16_t c) {
 // a shown part from a line.
 std::u16string AreaPartOfLine(std::u16string_view line);
 
-} // namespace cmdline
+}  // namespace cmdline

@@ -24,4 +24,4 @@ public:
     virtual MessageAnswer ShowMessage(const Message& message) = 0;
 };
 
-} // namespace qvcmd
+}  // namespace qvcmd

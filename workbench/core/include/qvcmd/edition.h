@@ -14,4 +14,4 @@ struct EditionText {
     constexpr std::string_view In(Edition edition) const { return edition == Edition::Chinese ? chinese : english; }
 };
 
-} // namespace qvcmd
+}  // namespace qvcmd

@@ -15,4 +15,4 @@ int16_t ExecCommandLine(std::string_view line);
 // The workbench's command table.
 std::span<const cmdline::CommandSpec> WorkbenchCommands();
 
-} // namespace qvcmd
+}  // namespace qvcmd

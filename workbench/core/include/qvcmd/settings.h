@@ -29,7 +29,7 @@ struct CardSettings {
     uint8_t CurrentAxis = 1;  // the axis the panels act on; not in the file
     int32_t Address = 768;
     int32_t Irq = 0;
-    uint8_t TimeIntr = 0;     // 1 time interrupt, 0 event interrupt
+    uint8_t TimeIntr = 0;  // 1 time interrupt, 0 event interrupt
     uint8_t CrdAutoStop = 1;
 };
 
@@ -119,4 +119,4 @@ void LoadSettings(Workbench& wb, DialogService& dialogs, const std::string& prog
 // cannot be written.
 void SaveStartOptions(Workbench& wb, int checkedStartChoice, bool newDocumentChecked);
 
-} // namespace qvcmd
+}  // namespace qvcmd

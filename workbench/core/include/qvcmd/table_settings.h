@@ -26,16 +26,17 @@ struct TableSettings {
     uint8_t CardType = 0;
     int32_t Address = 0;
     int32_t Irq = 0;
-    double RapidSpeed = 0;  // mm/min
-    double CutSpeed = 0;    // mm/min
+    double RapidSpeed = 0;                 // mm/min
+    double CutSpeed = 0;                   // mm/min
     std::array<double, kAxisCount> Map{};  // pulses per mm of axes 1..4
-    int32_t TableAxes = 0;  // 2 (X, Y) or 3 (X, Y, Z)
+    int32_t TableAxes = 0;                 // 2 (X, Y) or 3 (X, Y, Z)
     std::array<TableAxisSettings, kAxisCount> Axis{};
 };
 
 // Reads programDir/XYTable.ini (missing keys and values that do not convert give the
 // defaults); an unknown card type gives type 1 and one warning box, a table-axis count other
 // than 2 or 3 gives 2. The file's mode is left as it is.
-TableSettings LoadTableSettings(DialogService& dialogs, Edition edition, const std::string& programDir = ExecutableDir());
+TableSettings LoadTableSettings(DialogService& dialogs, Edition edition,
+                                const std::string& programDir = ExecutableDir());
 
-} // namespace qvcmd
+}  // namespace qvcmd

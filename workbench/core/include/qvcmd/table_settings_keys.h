@@ -34,4 +34,4 @@ inline constexpr char kAccelerationLimit[] = "Acceleration Limit";
 inline constexpr char kEquivalent[] = "Equivalent";
 inline constexpr std::array<const char*, 4> kMapKeys{"Map_a", "Map_b", "Map_c", "Map_d"};
 
-} // namespace qvcmd::xytable
+}  // namespace qvcmd::xytable
