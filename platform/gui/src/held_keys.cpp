@@ -26,10 +26,7 @@ HeldKeys::Step HeldKeys::Take(const QKeyEvent& event) {
         return Step::Repeats;
     }
     // Only the key pressed last repeats: a release of another key waiting for its grace was real.
-    std::vector<int> released;
-    for (const auto& [other, grace] : held_)
-        if (grace->isActive()) released.push_back(other);
-    for (int other : released) End(other);
+    EndGrace();
     auto* grace = new QTimer(this);
     grace->setSingleShot(true);
     grace->setInterval(kReleaseGraceMs);
