@@ -427,6 +427,9 @@ void TTableForm::Bt_CardParaSettingClick() {
     generator.setWindowTitle(tr("QV720 Card Parameter Setting"));
     if (auto* send = generator.findChild<QPushButton*>(QStringLiteral("Bt_SetPara"))) send->setFocus();
     app_.dialogs.ShowModal(generator, this);
+    // A send that failed half-way leaves this window open on a card whose sample time the
+    // generator may have set.
+    if (wb_.TableWindowOpen) ReadCardCycle();
 }
 
 void TTableForm::ShowCmdExecError() { app_.dialogs.Show(MessageIcon::None, TableTexts::CommandError()); }

@@ -149,8 +149,8 @@ private:
     bool ReadPositive(QComboBox* combo, double& value);
     // The synthesized velocity of a feed in mm/s: mm per servo cycle of the card.
     double FeedPerCycle(double mmPerSecond) const;
-    // The servo cycle the card runs at, read back when the window sets the card up; XYTable.ini's
-    // Servo Cycle when the card does not tell.
+    // The servo cycle the card runs at, read back when the window sets the card up and after
+    // the settings generator; XYTable.ini's Servo Cycle when the card does not tell.
     void ReadCardCycle();
     void SetButtonsFromFlags();
     // Waits until the single segment has finished.

@@ -275,6 +275,32 @@ TEST_P(TableManualTest, AJogMovesAtTheSpeedItsFieldShows) {
     Release("Bt_XInc");
 }
 
+// A send of the settings generator that fails half-way leaves the window open and the card at
+// the sample time the generator sent: the jogs go by that one from then on.
+TEST_P(TableManualTest, AfterTheSettingsGeneratorAJogGoesByTheCardsNewSampleTime) {
+    ASSERT_NEAR(CardCycle(), 162.0, 0.1) << "the workbench's sample time";
+    dialogs.onModal = [this](QDialog& generator) {
+        // The sample time goes through; the card refuses what follows it, every attempt.
+        Card().SetTransactionHook([this](const sim::Transaction& t) {
+            if (t.code == kCmdSampleTime) Card().InjectFault(sim::Fault::FailRequest, 4);
+        });
+        generator.findChild<QLineEdit*>("Ed_SmplTm")->setText("200");
+        ClickButton(*generator.findChild<QPushButton*>("Bt_SetPara"));
+        Card().SetTransactionHook(nullptr);
+        Card().InjectFault(sim::Fault::FailRequest, 0);
+        EXPECT_EQ(dialogs.BoxTexts().size(), 1) << "the command error";
+        generator.close();
+    };
+    Click("Bt_CardParaSetting");
+    ASSERT_TRUE(wb().TableWindowOpen);
+    const double cycle = CardCycle();
+    ASSERT_NEAR(cycle, 200.0, 0.1) << "the generator's sample time";
+    Card().ClearLogs();
+    Press("Bt_XInc");
+    ExpectSent(SynVel(), 50 * cycle / 1e6);
+    Release("Bt_XInc");
+}
+
 class TableOwnCycleTest : public TableManualTest {
 protected:
     std::string TableIni() const override { return "[Default Parameters]\nServo Cycle=250\n"; }
